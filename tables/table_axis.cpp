@@ -1,0 +1,152 @@
+#include "tables/table_axis.h"
+
+#include "tables/number_format.h"
+
+#include <QLocale>
+#include <QStringList>
+
+#include <algorithm>
+
+void table_axis::clear()
+{
+    name.clear();
+    values.clear();
+    precision = -1;
+}
+
+double table_axis::value_at(int index) const
+{
+    if (index < 0 || values.isEmpty())
+        return 0.0;
+    return values[std::min(index, get_count() - 1)];
+}
+
+int table_axis::find_index(double v, axis_search_mode mode) const
+{
+    const int count = get_count();
+    if (mode == axis_search_mode::nearest)
+    {
+        if (count < 2)
+            return 0;
+        if (v > values[count - 1])
+            return count - 1;
+        // v <= last breakpoint, so i stays below count - 1 and i + 1 is in range
+        int i = count - 1;
+        while (i > 0 && !(values[i] < v))
+            --i;
+        return v >= (values[i] + values[i + 1]) / 2 ? i + 1 : i;
+    }
+    if (count == 0)
+        return -1;
+    for (int i = count - 1; i >= 1; --i)
+    {
+        if (values[i] < v)
+            return i;
+    }
+    return 0;
+}
+
+bool table_axis::equals(const table_axis& other) const
+{
+    return precision == other.precision && values == other.values;
+}
+
+bool table_axis::is_valid() const
+{
+    return precision != -1 && is_increasing();
+}
+
+bool table_axis::is_increasing() const
+{
+    if (values.isEmpty())
+        return false;
+    for (int i = 1; i < get_count(); ++i)
+    {
+        if (!(values[i - 1] < values[i]))
+            return false;
+    }
+    return true;
+}
+
+QString table_axis::to_text() const
+{
+    QString text = QLatin1Char('*') + QString(name).replace(QLatin1Char('|'), QLatin1Char(' ')) +
+                   QLatin1Char('|') + QString::number(precision) + QLatin1Char('|');
+    for (int i = 0; i < get_count(); ++i)
+    {
+        if (i > 0)
+            text += QLatin1Char('|');
+        text += format_g6(values[i]);
+    }
+    return text;
+}
+
+bool table_axis::from_text(const QString& text)
+{
+    values.clear();
+    const QStringList pieces = text.split(QLatin1Char('|'));
+    if (pieces.size() < 2)
+    {
+        clear();
+        return true;
+    }
+    if (!pieces[0].startsWith(QLatin1Char('*')))
+        return false;
+    name = pieces[0].mid(1);
+    bool ok = false;
+    precision = pieces[1].toInt(&ok);
+    if (!ok)
+        precision = 0;
+    values.reserve(pieces.size() - 2);
+    for (qsizetype i = 2; i < pieces.size(); ++i)
+    {
+        const double v = pieces[i].toDouble(&ok);
+        if (!ok)
+        {
+            values.clear();
+            return false;
+        }
+        values.append(v);
+    }
+    return true;
+}
+
+void table_axis::guess_precision()
+{
+    precision = 0;
+    for (double v : values)
+    {
+        const QString printed = QString::number(v, 'f', QLocale::FloatingPointShortest);
+        const qsizetype point = printed.indexOf(QLatin1Char('.'));
+        if (point >= 0)
+            precision = std::max(precision, int(printed.size() - point - 1));
+    }
+}
+
+void table_geometry::clear()
+{
+    name.clear();
+    x.clear();
+    y.clear();
+}
+
+QString table_geometry::size_text() const
+{
+    if (x.is_valid())
+        return QStringLiteral("(%1x%2)").arg(x.get_count()).arg(y.get_count());
+    return QStringLiteral("(%1)").arg(y.get_count());
+}
+
+QList<cell_coord> cell_range::to_cells() const
+{
+    QList<cell_coord> cells;
+    if (column_count <= 0 || row_count <= 0)
+        return cells;
+    cells.reserve(qsizetype(column_count) * row_count);
+    for (int i = 0; i < column_count; ++i)
+    {
+        for (int j = 0; j < row_count; ++j)
+            cells.append({col + i, row + j});
+    }
+    return cells;
+}
