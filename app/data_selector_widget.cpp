@@ -1,0 +1,67 @@
+#include "app/data_selector_widget.h"
+
+#include "app/matches_all_words.h"
+#include "ui_data_selector_widget.h"
+
+data_selector_widget::data_selector_widget(const QString& title, const QStringList& entries, QWidget* parent)
+    : QDialog(parent), ui_(std::make_unique<Ui::data_selector_widget>())
+{
+    ui_->setupUi(this);
+    setWindowTitle(title);
+    ui_->element_list->addItems(entries);
+    ui_->ok_btn->setEnabled(false);
+}
+
+data_selector_widget::~data_selector_widget() = default;
+
+void data_selector_widget::on_element_search_textEdited(const QString& text)
+{
+    const QStringList words = search_words(text);
+    QListWidget* list = ui_->element_list;
+    list->clearSelection();
+    bool chosen = false;
+    for (int row = 0; row < list->count(); ++row)
+    {
+        QListWidgetItem* item = list->item(row);
+        const bool shown = matches_all_words(item->text(), words);
+        item->setHidden(!shown);
+        if (shown && !chosen)
+        {
+            item->setSelected(true);
+            chosen = true;
+        }
+    }
+}
+
+void data_selector_widget::on_element_list_itemSelectionChanged()
+{
+    const QList<QListWidgetItem*> selected = ui_->element_list->selectedItems();
+    if (selected.size() == 1)
+    {
+        chosen_entry_ = selected.first()->text();
+        chosen_row_ = ui_->element_list->row(selected.first());
+    }
+    else
+    {
+        chosen_entry_.clear();
+        chosen_row_ = -1;
+    }
+    ui_->ok_btn->setEnabled(chosen_row_ != -1);
+}
+
+void data_selector_widget::on_element_list_itemDoubleClicked(QListWidgetItem* item)
+{
+    chosen_entry_ = item->text();
+    accept();
+}
+
+void data_selector_widget::on_ok_btn_clicked()
+{
+    if (!chosen_entry_.isEmpty() && chosen_row_ != -1)
+        accept();
+}
+
+void data_selector_widget::on_cancel_btn_clicked()
+{
+    reject();
+}
