@@ -1,0 +1,352 @@
+#include "store/database.h"
+
+#include "app/modal_runner.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStringList>
+
+#include <algorithm>
+#include <optional>
+
+namespace
+{
+constexpr int schema_version = 21;
+
+QString database_file;  // empty: beside the executable
+qint32 profile_id = -1; // the current profile
+
+const profile_entry new_default_profile{"DEFAULT", -1, QString()};
+
+const QStringList& record_tables()
+{
+    static const QStringList tables = {"GEOMETRY", "ANALYSIS", "GRAPH2D", "STOREDTABLE", "COLORSCALE"};
+    return tables;
+}
+
+QSqlDatabase store()
+{
+    return QSqlDatabase::database(QSqlDatabase::defaultConnection, false);
+}
+
+// Ends only a transaction that it began itself; rolls back unless committed.
+class store_transaction
+{
+public:
+    store_transaction() : began_(store().transaction()) {}
+    ~store_transaction()
+    {
+        if (began_)
+            store().rollback();
+    }
+    store_transaction(const store_transaction&) = delete;
+    store_transaction& operator=(const store_transaction&) = delete;
+
+    void commit()
+    {
+        if (began_)
+            store().commit();
+        began_ = false;
+    }
+
+private:
+    bool began_;
+};
+
+// Prepares, binds and runs a statement; a failure is reported.
+bool exec_reported(QSqlQuery& query, const QString& statement, const QVariantList& values = {})
+{
+    bool ok = query.prepare(statement);
+    for (const QVariant& value : values)
+        query.addBindValue(value);
+    ok = ok && query.exec();
+    if (!ok)
+        report_query_error(query);
+    return ok;
+}
+
+// Returns the value for the key, storing the default when it is missing;
+// nothing when a statement failed.
+std::optional<QVariant> read_config(const QString& key, const QVariant& default_value)
+{
+    store_transaction transaction;
+    QSqlQuery query(store());
+    if (!exec_reported(query, "SELECT VALUE FROM CONFIG WHERE KEY = ?", {key}))
+        return std::nullopt;
+    const bool found = query.next();
+    const QVariant stored = found ? config_value_from_bytes(query.value(0).toByteArray()) : QVariant();
+    query.finish();
+    if (!found && !set_config(key, default_value))
+        return std::nullopt;
+    transaction.commit();
+    return found ? stored : default_value;
+}
+
+void append_line(QString& text, const QStringList& cells, const QList<int>& widths)
+{
+    for (int i = 0; i < cells.size() - 1; ++i)
+        text += cells[i].leftJustified(widths[i] + 1);
+    text += cells.last() + '\n';
+}
+
+QString format_query_result(QSqlQuery& query)
+{
+    const QSqlRecord fields = query.record();
+    QList<QStringList> rows;
+    while (query.next())
+    {
+        QStringList row;
+        for (int i = 0; i < fields.count(); ++i)
+            row.append(query.value(i).toString());
+        rows.append(row);
+    }
+    if (rows.isEmpty() || fields.isEmpty())
+        return QStringLiteral("Empty result.");
+
+    QStringList names;
+    QList<int> widths;
+    for (int i = 0; i < fields.count(); ++i)
+    {
+        names.append(fields.fieldName(i));
+        int width = names.last().size();
+        for (const QStringList& row : rows)
+            width = std::max(width, int(row[i].size()));
+        widths.append(width);
+    }
+    QStringList rule;
+    for (int width : widths)
+        rule.append(QString(width, '-'));
+
+    QString text;
+    append_line(text, names, widths);
+    text += rule.join(' ') + '\n';
+    for (const QStringList& row : rows)
+        append_line(text, row, widths);
+    return text;
+}
+} // namespace
+
+void set_database_path(const QString& path)
+{
+    database_file = path;
+}
+
+QString database_path()
+{
+    if (database_file.isEmpty())
+        return QCoreApplication::applicationDirPath() + "/database.sqlite";
+    return database_file;
+}
+
+bool open_database()
+{
+    if (store().isOpen())
+        return true;
+    QSqlDatabase db = QSqlDatabase::contains() ? store() : QSqlDatabase::addDatabase("QSQLITE");
+    db.setDatabaseName(database_path());
+    if (!db.open())
+    {
+        modal_runner::show_error_message("Database Error!\n" + db.lastError().text());
+        return false;
+    }
+    check_schema();
+    select_profile(get_config("LAST_PROFILE_ID", -1).toInt());
+    return true;
+}
+
+void close_database()
+{
+    if (QSqlDatabase::contains())
+    {
+        store().close();
+        QSqlDatabase::removeDatabase(QSqlDatabase::defaultConnection);
+    }
+    profile_id = -1;
+}
+
+bool check_schema()
+{
+    {
+        QSqlQuery probe(store());
+        if (!probe.exec("SELECT COUNT(*) FROM CONFIG") && !create_schema())
+            return false;
+    }
+    const std::optional<QVariant> stored = read_config("VERSION", -1);
+    bool readable = false;
+    const int version = stored ? stored->toInt(&readable) : 0;
+    // A version that cannot be read says nothing about the file's age; the
+    // migration drops tables, so it runs only on a version actually read.
+    if (!readable)
+        return false;
+    if (version < schema_version)
+        migrate_schema(version);
+    return true;
+}
+
+bool create_schema()
+{
+    store_transaction transaction;
+    QStringList statements = {"CREATE TABLE IF NOT EXISTS CONFIG (KEY TEXT PRIMARY KEY, VALUE BLOB)",
+                              "CREATE TABLE IF NOT EXISTS PROFILE (ID INTEGER PRIMARY KEY, NAME TEXT)"};
+    for (const QString& table : record_tables())
+        statements.append("CREATE TABLE IF NOT EXISTS " + table +
+                          "( ID INTEGER PRIMARY KEY, NAME TEXT, PROFILE INT REFERENCES PROFILE(ID) ON "
+                          "DELETE CASCADE, VALUE TEXT )");
+    for (const QString& statement : statements)
+    {
+        QSqlQuery query(store());
+        if (!exec_reported(query, statement))
+            return false;
+    }
+    set_config("VERSION", schema_version);
+    if (profile_id == -1)
+        set_config("LAST_PROFILE_ID", save_profile(new_default_profile));
+    transaction.commit();
+    return true;
+}
+
+void migrate_schema(int version)
+{
+    if (version < 19)
+    {
+        for (const char* statement : {"DROP TABLE ANALYSIS", "DROP TABLE GEOMETRY", "DROP TABLE GRAPH2D"})
+            QSqlQuery(store()).exec(statement);
+    }
+    create_schema();
+    set_config("VERSION", schema_version);
+}
+
+QVariant get_config(const QString& key, const QVariant& default_value)
+{
+    if (!store().isOpen())
+        return default_value;
+    return read_config(key, default_value).value_or(QVariant());
+}
+
+bool set_config(const QString& key, const QVariant& value)
+{
+    QSqlQuery query(store());
+    return exec_reported(query, "REPLACE INTO CONFIG (KEY,VALUE) VALUES(?,?)",
+                         {key, config_value_to_bytes(value)});
+}
+
+QList<settings_record> load_records(const QString& table)
+{
+    Q_ASSERT(record_tables().contains(table));
+    QList<settings_record> records;
+    QSqlQuery query(store());
+    query.setForwardOnly(true);
+    if (!exec_reported(query, "SELECT ID,NAME,VALUE FROM " + table + " ORDER BY NAME"))
+        return records;
+    while (query.next())
+    {
+        settings_record record;
+        record.id = query.value(0).toInt();
+        record.name = query.value(1).toString();
+        if (decode_record(record, query.value(2).toString(), table))
+            records.append(record);
+    }
+    return records;
+}
+
+qint32 insert_record(const QString& table, const settings_record& record)
+{
+    Q_ASSERT(record_tables().contains(table));
+    QSqlQuery query(store());
+    if (!exec_reported(query, "INSERT INTO " + table + " (NAME,VALUE,PROFILE) VALUES(?,?,?)",
+                       {record.name, encode_record(record, table), profile_id}))
+        return -1;
+    return query.lastInsertId().toInt();
+}
+
+qint32 update_record(const QString& table, const settings_record& record)
+{
+    Q_ASSERT(record_tables().contains(table));
+    QSqlQuery query(store());
+    if (!exec_reported(query, "UPDATE " + table + " SET NAME = ?, VALUE = ?, PROFILE = ?  WHERE ID = ?",
+                       {record.name, encode_record(record, table), profile_id, record.id}))
+        return -1;
+    return query.numRowsAffected() == 1 ? record.id : -1;
+}
+
+qint32 delete_record(const QString& table, const settings_record& record)
+{
+    Q_ASSERT(record_tables().contains(table));
+    QSqlQuery query(store());
+    if (!exec_reported(query, "DELETE FROM " + table + " WHERE ID = ?", {record.id}))
+        return -1;
+    return query.numRowsAffected() == 1 ? record.id : -1;
+}
+
+QList<profile_entry> list_profiles()
+{
+    QList<profile_entry> profiles;
+    QSqlQuery query(store());
+    query.setForwardOnly(true);
+    if (!exec_reported(query, "SELECT ID,NAME FROM PROFILE ORDER BY NAME"))
+        return profiles;
+    while (query.next())
+        profiles.append(profile_entry{query.value(1).toString(), query.value(0).toInt(), QString()});
+    return profiles;
+}
+
+void select_profile(qint32 id)
+{
+    QList<profile_entry> profiles = list_profiles();
+    if (profiles.isEmpty())
+    {
+        // Every profile was deleted (the SQL console allows it); new rows still need a tag.
+        const qint32 created = save_profile(new_default_profile);
+        if (created == -1)
+            return;
+        profiles.append(profile_entry{"DEFAULT", created, QString()});
+    }
+    const auto chosen =
+        std::find_if(profiles.cbegin(), profiles.cend(),
+                     [id](const profile_entry& p) { return p.id == id && !p.name.isEmpty(); });
+    profile_id = chosen != profiles.cend() ? chosen->id : profiles.first().id;
+    set_config("LAST_PROFILE_ID", profile_id);
+}
+
+qint32 save_profile(const profile_entry& profile)
+{
+    QSqlQuery query(store());
+    if (profile.id == -1)
+        return exec_reported(query, "INSERT INTO PROFILE (NAME) VALUES(?)", {profile.name})
+                   ? query.lastInsertId().toInt()
+                   : -1;
+    return exec_reported(query, "UPDATE PROFILE SET NAME = ? WHERE ID = ?", {profile.name, profile.id})
+               ? profile.id
+               : -1;
+}
+
+qint32 current_profile_id()
+{
+    return profile_id;
+}
+
+QString run_sql_query(const QString& statement)
+{
+    QSqlQuery query(store());
+    query.setForwardOnly(true);
+    if (!query.exec(statement))
+        return query.lastError().text();
+    return format_query_result(query);
+}
+
+void report_query_error(const QSqlQuery& query)
+{
+    const QString text = query.lastQuery() + '\n' + query.lastError().text();
+    // Without an open database the open failure was already shown; one dialog per
+    // later statement would only pile up.
+    if (!store().isOpen())
+    {
+        qDebug().noquote() << text;
+        return;
+    }
+    modal_runner::show_error_message(text);
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "store/settings_record.h"
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+class QSqlQuery;
+
+// The settings database: one SQLite file on the default connection, holding
+// CONFIG keys, profiles and the record tables GEOMETRY, ANALYSIS, GRAPH2D,
+// STOREDTABLE and COLORSCALE. A failed statement is shown to the user once and
+// the operation returns its failure value.
+
+// The file that open_database uses; defaults to "database.sqlite" beside the
+// executable. Tests point it into a temporary directory before opening.
+void set_database_path(const QString& path);
+QString database_path();
+
+// Opens the file, creates or migrates its schema and selects the last profile.
+// An open failure is reported once; later statements then fail without dialogs.
+bool open_database();
+// Closes and removes the default connection; the next open_database starts afresh.
+void close_database();
+
+bool check_schema();
+bool create_schema();
+void migrate_schema(int version);
+
+// The stored value; a missing key is first stored with `default_value`.
+// With no open database the default comes back.
+QVariant get_config(const QString& key, const QVariant& default_value);
+bool set_config(const QString& key, const QVariant& value);
+
+// `table` is one of the five record tables, never text from outside.
+QList<settings_record> load_records(const QString& table);
+qint32 insert_record(const QString& table, const settings_record& record);
+qint32 update_record(const QString& table, const settings_record& record);
+qint32 delete_record(const QString& table, const settings_record& record);
+
+QList<profile_entry> list_profiles();
+void select_profile(qint32 id);
+qint32 save_profile(const profile_entry& profile);
+// Tags every inserted or updated record row; -1 until a profile is selected.
+qint32 current_profile_id();
+
+// Runs any statement for the SQL console: the result as an aligned text table,
+// "Empty result." or the error text.
+QString run_sql_query(const QString& statement);
+void report_query_error(const QSqlQuery& query);

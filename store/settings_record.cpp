@@ -1,0 +1,271 @@
+#include "store/settings_record.h"
+
+#include <QColor>
+#include <QDataStream>
+#include <QIODevice>
+#include <QStringList>
+#include <QtEndian>
+
+#include <array>
+
+namespace
+{
+// qUncompress allocates what the 4-byte size header claims; a record text never
+// comes near this.
+constexpr quint32 max_uncompressed_size = 64 * 1024 * 1024;
+// Lists of lists are never stored; the limit only keeps damaged input off the stack.
+constexpr int max_list_depth = 16;
+
+void set_stream_version(QDataStream& stream)
+{
+    stream.setVersion(QDataStream::Qt_6_0);
+}
+
+using check_pair = std::array<quint8, 2>;
+
+// c1 = 1 + sum of bytes; c2 = c1 + sum of (byte - index), all modulo 256.
+check_pair check_bytes(const QByteArray& bytes, qsizetype count)
+{
+    quint8 c1 = 1;
+    quint8 indexed = 0;
+    for (qsizetype i = 0; i < count; ++i)
+    {
+        const quint8 b = quint8(bytes[i]);
+        c1 = quint8(c1 + b);
+        indexed = quint8(indexed + b - quint8(i));
+    }
+    return {c1, quint8(c1 + indexed)};
+}
+
+void write_pairs(QDataStream& out, const settings_values& values)
+{
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        out << it.key() << it.value();
+}
+
+bool stream_ok(const QDataStream& in)
+{
+    return in.status() == QDataStream::Ok;
+}
+
+bool fail(QDataStream& in)
+{
+    in.setStatus(QDataStream::ReadCorruptData);
+    return false;
+}
+
+bool read_variant(QDataStream& in, QVariant& value, int depth);
+
+// Qt's own list readers reserve the stored count before reading, so a damaged
+// count would allocate without bound; check it against the bytes that are left.
+bool read_list(QDataStream& in, QVariant& value, int depth)
+{
+    quint32 type = 0;
+    qint8 is_null = 0;
+    quint32 count = 0;
+    in >> type >> is_null >> count;
+    if (!stream_ok(in))
+        return false;
+    const bool strings = type == QMetaType::QStringList;
+    const qint64 min_element_size = strings ? 4 : 5; // text count; variant type id and null flag
+    if (depth >= max_list_depth || count > in.device()->bytesAvailable() / min_element_size)
+        return fail(in);
+    if (strings)
+    {
+        QStringList list;
+        list.reserve(count);
+        for (quint32 i = 0; i < count; ++i)
+        {
+            QString text;
+            in >> text;
+            if (!stream_ok(in))
+                return false;
+            list.append(text);
+        }
+        value = list;
+        return true;
+    }
+    QVariantList list;
+    list.reserve(count);
+    for (quint32 i = 0; i < count; ++i)
+    {
+        QVariant element;
+        if (!read_variant(in, element, depth + 1))
+            return false;
+        list.append(element);
+    }
+    value = list;
+    return true;
+}
+
+// Reads the variant types that the system stores; any other type id is damage.
+bool read_variant(QDataStream& in, QVariant& value, int depth)
+{
+    const QByteArray head = in.device()->peek(sizeof(quint32));
+    if (head.size() < qsizetype(sizeof(quint32)))
+    {
+        in.setStatus(QDataStream::ReadPastEnd);
+        return false;
+    }
+    switch (qFromBigEndian<quint32>(head.constData()))
+    {
+    case QMetaType::UnknownType:
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Double:
+    case QMetaType::QString:
+    case QMetaType::QByteArray:
+    case QMetaType::QColor:
+        in >> value;
+        return stream_ok(in);
+    case QMetaType::QStringList:
+    case QMetaType::QVariantList:
+        return read_list(in, value, depth);
+    default:
+        return fail(in);
+    }
+}
+
+// Reads (key, value) pairs to the end; a pair cut short by damage is dropped
+// and reading stops there.
+void read_pairs(QDataStream& in, settings_values& values)
+{
+    while (!in.atEnd())
+    {
+        QString key;
+        QVariant value;
+        in >> key;
+        if (!stream_ok(in) || !read_variant(in, value, 0))
+            return;
+        values.insert(key, value);
+    }
+}
+
+QByteArray uncompress_bounded(const QByteArray& compressed)
+{
+    if (compressed.size() < qsizetype(sizeof(quint32)) ||
+        qFromBigEndian<quint32>(compressed.constData()) > max_uncompressed_size)
+        return {};
+    return qUncompress(compressed);
+}
+} // namespace
+
+void settings_record::clear()
+{
+    values_.clear();
+    valid_ = false;
+    id = -1;
+    name.clear();
+}
+
+void settings_record::set_value(const QString& key, const QVariant& value)
+{
+    values_.insert(key, value);
+    valid_ = true;
+}
+
+QVariant settings_record::get_value(const QString& key, const QVariant& default_value) const
+{
+    return values_.value(key, default_value);
+}
+
+void settings_record::set_record(const QString& key, const settings_record& nested)
+{
+    set_value(key, pack_record(nested));
+}
+
+settings_record settings_record::get_record(const QString& key) const
+{
+    settings_record nested;
+    const auto it = values_.constFind(key);
+    if (it != values_.cend())
+        unpack_record(nested, it.value().toByteArray());
+    return nested;
+}
+
+QByteArray record_stream_bytes(const settings_record& record, const QString& tag)
+{
+    QByteArray bytes;
+    {
+        QDataStream out(&bytes, QIODevice::WriteOnly);
+        set_stream_version(out);
+        out << tag;
+        write_pairs(out, record.values());
+    }
+    const check_pair check = check_bytes(bytes, bytes.size());
+    bytes.append(char(check[0]));
+    bytes.append(char(check[1]));
+    return bytes;
+}
+
+QString encode_record(const settings_record& record, const QString& tag)
+{
+    return QString::fromLatin1(qCompress(record_stream_bytes(record, tag)).toBase64());
+}
+
+bool decode_record(settings_record& record, const QString& text, const QString& expected_tag)
+{
+    record.valid_ = false;
+    if (text.isEmpty())
+        return false;
+    // The default Base64 decoding skips line breaks, blanks and other strangers.
+    QByteArray bytes = uncompress_bounded(QByteArray::fromBase64(text.toLatin1()));
+    if (bytes.size() < 3)
+        return false;
+    const qsizetype count = bytes.size() - 2;
+    const check_pair check = check_bytes(bytes, count);
+    if (quint8(bytes[count]) != check[0] || quint8(bytes[count + 1]) != check[1])
+        return false;
+    bytes.truncate(count);
+    record.values_.clear();
+
+    QDataStream in(bytes);
+    set_stream_version(in);
+    QString tag;
+    in >> tag;
+    if (!stream_ok(in) || tag != expected_tag)
+        return false;
+    record.tag = tag;
+    read_pairs(in, record.values_);
+    record.valid_ = true;
+    return true;
+}
+
+QByteArray pack_record(const settings_record& record)
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    set_stream_version(out);
+    write_pairs(out, record.values());
+    return bytes;
+}
+
+bool unpack_record(settings_record& record, const QByteArray& packed)
+{
+    record.values_.clear();
+    QDataStream in(packed);
+    set_stream_version(in);
+    read_pairs(in, record.values_);
+    record.valid_ = true;
+    return true;
+}
+
+QByteArray config_value_to_bytes(const QVariant& value)
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    set_stream_version(out);
+    out << value;
+    return bytes;
+}
+
+QVariant config_value_from_bytes(const QByteArray& bytes)
+{
+    QDataStream in(bytes);
+    set_stream_version(in);
+    QVariant value;
+    if (!read_variant(in, value, 0))
+        return {};
+    return value;
+}
