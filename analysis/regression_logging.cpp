@@ -1,0 +1,3 @@
+#include "analysis/regression_logging.h"
+
+Q_LOGGING_CATEGORY(lc_regression, "korvane.regression")
