@@ -58,7 +58,6 @@ private:
     static QString path(const QString& name) { return ":/graphics/cc_16/" + name + "&16.png"; }
 
 private slots:
-    void initTestCase() { Q_INIT_RESOURCE(graphics); }
 
     void loads_as_a_drawn_16x16_image_data()
     {
