@@ -1,5 +1,6 @@
 #include "tables/table_axis.h"
 
+#include "store/settings_record.h"
 #include "tables/number_format.h"
 
 #include <QLocale>
@@ -48,7 +49,9 @@ int table_axis::find_index(double v, axis_search_mode mode) const
 
 bool table_axis::equals(const table_axis& other) const
 {
-    return precision == other.precision && values == other.values;
+    // Element by element: a NaN must never compare equal, and 0.0 must equal -0.0.
+    return precision == other.precision &&
+           std::equal(values.cbegin(), values.cend(), other.values.cbegin(), other.values.cend());
 }
 
 bool table_axis::is_valid() const
@@ -135,6 +138,39 @@ QString table_geometry::size_text() const
     if (x.is_valid())
         return QStringLiteral("(%1x%2)").arg(x.get_count()).arg(y.get_count());
     return QStringLiteral("(%1)").arg(y.get_count());
+}
+
+settings_record table_geometry::to_record() const
+{
+    settings_record record;
+    const bool has_x = x.is_valid();
+    if (!y.is_valid() || !(has_x || x.values.isEmpty()))
+        return record;
+    record.name = name;
+    record.set_value(QStringLiteral("IS2D"), !has_x);
+    record.set_value(QStringLiteral("YAXIS"), y.to_text());
+    record.set_value(QStringLiteral("YAXISNAME"), y.name);
+    if (has_x)
+    {
+        record.set_value(QStringLiteral("XAXIS"), x.to_text());
+        record.set_value(QStringLiteral("XAXISNAME"), x.name);
+    }
+    return record;
+}
+
+bool table_geometry::from_record(const settings_record& record)
+{
+    name = record.name;
+    const bool is_2d = record.get_value(QStringLiteral("IS2D"), false).toBool();
+    // A damaged axis text leaves that axis without values; the layout reader goes on.
+    y.from_text(record.get_value(QStringLiteral("YAXIS")).toString());
+    y.name = record.get_value(QStringLiteral("YAXISNAME")).toString();
+    if (!is_2d)
+    {
+        x.from_text(record.get_value(QStringLiteral("XAXIS")).toString());
+        x.name = record.get_value(QStringLiteral("XAXISNAME")).toString();
+    }
+    return true;
 }
 
 QList<cell_coord> cell_range::to_cells() const

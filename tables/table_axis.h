@@ -21,6 +21,12 @@ public:
     QList<double> values;
     int precision = -1; // -1 = unset
 
+    table_axis() = default;
+    table_axis(const QString& axis_name, int axis_precision, const QList<double>& axis_values)
+        : name(axis_name), values(axis_values), precision(axis_precision)
+    {
+    }
+
     void assign(const table_axis& other) { *this = other; }
     void clear();
 
