@@ -1,0 +1,95 @@
+#pragma once
+
+#include <QStringList>
+
+#include <array>
+
+class QIODevice;
+class log_storage;
+
+// How a log file is split into lines and fields.
+struct log_read_options
+{
+    char separator = ',';
+    int header_line = 0;
+    int data_line = 1;
+    bool strict = true;
+    int max_line = 2147483647;
+};
+
+// Progress and cancel of a parse, asked once per block; the GUI puts a dialog behind it.
+class parse_progress
+{
+public:
+    virtual ~parse_progress() = default;
+    virtual bool was_cancelled() = 0;
+    virtual void set_bytes_read(qint64 total) = 0;
+};
+
+// The log's byte-level state machine. Blocks of any size can be fed in turn: every
+// piece of state (quoted section, pending escape, a CR waiting for its LF, the field
+// being built, the line and field counters) carries over, so block edges never change
+// the result. Stores the header and data fields into a log_storage and appends its
+// error texts to the given list.
+class log_tokenizer
+{
+public:
+    enum class status
+    {
+        proceed,  // feed more
+        finished, // the max line was passed: the parse is complete
+        failed    // an error text was appended
+    };
+
+    log_tokenizer(const log_read_options& options, log_storage& storage, QStringList& errors);
+
+    status feed(const char* bytes, qsizetype size);
+    // The end of the stream: ends a last line that has no line end of its own.
+    status finish();
+    // The header's field count; -1 until the header line has ended.
+    int column_count() const { return columns; }
+
+private:
+    enum class line_role
+    {
+        skipped,
+        header,
+        data
+    };
+    enum class mode
+    {
+        plain,
+        quoted,
+        escaped,
+        skipping // lenient: the surplus fields of a data line are ignored up to its end
+    };
+
+    status next_byte(char byte);
+    status data_bytes(const char* bytes, qsizetype size);
+    status end_field();
+    status end_line();
+    status fail(const QString& text);
+    void store_field();
+    void start_line();
+
+    const log_read_options options;
+    log_storage& storage; // not owned
+    QStringList& errors;  // not owned
+    std::array<bool, 256> special{};
+
+    qint64 line = 0;
+    line_role role = line_role::skipped;
+    qint64 fields_on_line = 0;
+    int columns = -1;
+    bool line_has_bytes = false;
+    mode state = mode::plain;
+    bool quote_just_opened = false;
+    bool after_cr = false;
+};
+
+// Reads the stream to its end in blocks of `block_size` bytes, asking `progress`
+// for a cancel before each block, and feeds the tokenizer. False when the parse
+// failed, was cancelled ("Operation was cancelled.") or the stream could not be read
+// (its error text).
+bool tokenize_stream(QIODevice& stream, log_tokenizer& tokenizer, parse_progress& progress,
+                     QStringList& errors, qint64 block_size = 4096);

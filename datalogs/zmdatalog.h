@@ -1,0 +1,97 @@
+#pragma once
+
+#include "datalogs/datalog_format.h"
+#include "datalogs/log_storage.h"
+#include "tables/zmtablemodel.h"
+
+#include <QFile>
+#include <QHash>
+#include <QList>
+#include <QStringList>
+
+#include <memory>
+
+class QIODevice;
+class dyncol_list;
+
+// The table model of one loaded log: records (rows) under named columns, first the
+// file columns read by load_file, then the dynamic columns calculated from them.
+// Created without a parent; whoever creates it deletes it.
+class zmdatalog : public zmtablemodel
+{
+    Q_OBJECT
+
+public:
+    zmdatalog();
+    // Shares the source's loaded fields, names and dynamic columns; no file, no errors.
+    zmdatalog(const zmdatalog& source);
+    zmdatalog& operator=(const zmdatalog&) = delete;
+    ~zmdatalog() override;
+
+    // zmtablemodel
+    table_kind get_table_kind() const override;
+    int get_column_count() const override;
+    int get_row_count() const override;
+    bool has_common_column_width() const override;
+    QString get_column_label(int col) const override;
+    int get_column_width(int col) const override;
+    QString get_x_axis_name() const override;
+    QString get_y_axis_name() const override;
+    QList<double> get_all_values() const override;
+    QString get_cell_text(int row, int col) const override;
+    double get_cell_value(int row, int col) const override;
+
+    // max_line -1 means no limit.
+    void set_format(char separator, int header_line, int data_line, bool lenient, bool boolean_translation,
+                    int max_line, const QString& time_column_name);
+    const datalog_format& get_format() const { return format; }
+    void set_log_name(const QString& name);
+    QString get_log_name() const { return log_name; }
+    int get_time_column() const { return time_column; }
+
+    // Reads the file under the load options; on failure get_errors says why.
+    bool load_file(const QString& path);
+    bool parse_csv(QIODevice& stream, bool strict, char separator, int max_line, QStringList& errors,
+                   quint64 file_size);
+    QStringList get_errors() const { return errors; }
+
+    int get_column_index(const QString& name) const;
+    QStringList get_column_names(bool file_columns_only) const;
+    // One value per record; -1 or another index outside the columns gives an empty list.
+    QList<double> get_column_data(int col) const;
+    // The record that lies `lag` later (or earlier) than `row`; -1 when there is none.
+    int find_lag_row(int row, double lag) const;
+
+    // Replaces the dynamic columns by those of the list that this log can compute.
+    void reload_dynamic_columns(const dyncol_list& list);
+
+private:
+    bool is_file_column(int col) const { return col >= 0 && col < file_column_count; }
+    bool is_dynamic_column(int col) const
+    {
+        return col >= file_column_count && col - file_column_count < dynamic_names.size();
+    }
+    void clear_fields();
+    void compute_widths();
+    void index_names();
+
+    int time_column = -1;
+    QString log_name;
+    QStringList errors;
+    std::unique_ptr<QFile> file;
+    log_storage fields; // the stored fields: the header texts, then every data field
+    QList<int> widths;
+    int file_column_count = -1;
+    int record_count = -1; // complete records of the stored fields; -1 = not loaded
+    datalog_format format;
+    mutable QHash<int, QList<double>> column_cache;
+    QStringList names;
+    QHash<QString, int> name_index;
+    QList<QList<double>> dynamic_values;
+    QStringList dynamic_names;
+    QList<int> dynamic_widths;
+};
+
+// The column names, file and dynamic, that every given log has, in the order of
+// their first appearance.
+QStringList get_common_columns(const QList<zmdatalog*>& logs);

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "datalogs/datalog_format.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <memory>
+
+class zmdatalog;
+
+// A log text written to a file in a temporary directory of its own; both go with the
+// fixture.
+class log_fixture
+{
+public:
+    explicit log_fixture(const QByteArray& text, const QString& file_name = QStringLiteral("log.csv"));
+
+    QString path() const { return file_path; }
+
+private:
+    QTemporaryDir dir;
+    QString file_path;
+};
+
+// Gives the log these load options (set_format).
+void apply_format(zmdatalog& log, const datalog_format& format);
+
+// A new log loaded from `text` under `format`, whether the load succeeded or not
+// (see get_errors). load_file opens a progress dialog: the test needs a QApplication
+// (QTEST_MAIN).
+std::unique_ptr<zmdatalog> load_log(const QByteArray& text, const datalog_format& format = {});
