@@ -105,6 +105,12 @@ private slots:
         QVERIFY(QFile::exists(db.path()));
         QCOMPARE(table_names(), (QStringList{"ANALYSIS", "COLORSCALE", "CONFIG", "GEOMETRY", "GRAPH2D",
                                              "PROFILE", "STOREDTABLE"}));
+        QSqlQuery schema("SELECT sql FROM sqlite_master WHERE name = 'GEOMETRY'");
+        QVERIFY(schema.next());
+        QCOMPARE(schema.value(0).toString(),
+                 QString("CREATE TABLE GEOMETRY( ID INTEGER PRIMARY KEY, NAME TEXT, "
+                         "PROFILE INT REFERENCES PROFILE(ID) ON DELETE CASCADE, "
+                         "VALUE TEXT )"));
         QCOMPARE(get_config("VERSION", -1), QVariant(21));
         const QList<profile_entry> profiles = list_profiles();
         QCOMPARE(profiles.size(), 1);
