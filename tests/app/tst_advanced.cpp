@@ -1,0 +1,112 @@
+#include "app/mainwindow.h"
+#include "modal_script.h"
+#include "temp_database.h"
+
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QtTest>
+
+// The SQL console, opened from the main window as a user does.
+class tst_advanced : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<temp_database> db;
+    std::unique_ptr<modal_script> script;
+    std::unique_ptr<MainWindow> window;
+
+    QWidget* open_console()
+    {
+        QTest::mouseClick(window->findChild<QToolButton*>("advanced_btn"), Qt::LeftButton);
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == "advanced" && w->isVisible())
+                return w;
+        return nullptr;
+    }
+
+    static QString run(QWidget* console, const QString& statement)
+    {
+        auto* in = console->findChild<QPlainTextEdit*>("sql_in");
+        in->clear();
+        QTest::keyClicks(in, statement);
+        QTest::mouseClick(console->findChild<QPushButton*>("sqlquery_btn"), Qt::LeftButton);
+        return console->findChild<QPlainTextEdit*>("sql_out")->toPlainText();
+    }
+
+private slots:
+    void init()
+    {
+        db = std::make_unique<temp_database>();
+        QVERIFY(db->ok());
+        script = std::make_unique<modal_script>();
+        window = std::make_unique<MainWindow>();
+        window->show();
+    }
+
+    void cleanup()
+    {
+        window.reset();
+        QVERIFY2(script->ok(), qPrintable(script->failure()));
+        script.reset();
+        db.reset();
+    }
+
+    void console_opens_on_the_empty_page()
+    {
+        QWidget* console = open_console();
+        QVERIFY(console);
+        QCOMPARE(console->windowTitle(), QString("Advanced"));
+        auto* tabs = console->findChild<QTabWidget*>("tabWidget");
+        QCOMPARE(tabs->currentIndex(), 0);
+        QCOMPARE(tabs->tabText(0), QString("Page"));
+        QCOMPARE(tabs->tabText(1), QString("SQL"));
+        QCOMPARE(tabs->tabText(2), QString("Tab 2"));
+        QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(1).center());
+        QCOMPARE(tabs->currentWidget()->objectName(), QString("tab"));
+    }
+
+    void query_answers_data()
+    {
+        QTest::addColumn<QString>("statement");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("exact");
+        QTest::newRow("rows") << "SELECT KEY, 7 AS N FROM CONFIG WHERE KEY = 'VERSION'"
+                              << "KEY     N\n------- -\nVERSION 7\n"
+                              << true;
+        QTest::newRow("no change") << "UPDATE CONFIG SET KEY = KEY WHERE KEY = 'NONE'"
+                                   << "Empty result." << true;
+        QTest::newRow("driver error") << "SELEC * FROM CONFIG"
+                                      << "syntax error" << false;
+    }
+    void query_answers()
+    {
+        QFETCH(QString, statement);
+        QFETCH(QString, answer);
+        QFETCH(bool, exact);
+        QWidget* console = open_console();
+        const QString out = run(console, statement);
+        if (exact)
+            QCOMPARE(out, answer);
+        else
+            QVERIFY2(out.contains(answer), qPrintable(out));
+        QVERIFY(script->seen().isEmpty()); // a failed statement shows no dialog
+    }
+
+    void closing_keeps_the_texts()
+    {
+        QWidget* console = open_console();
+        const QString out = run(console, "SELECT 1 AS ONE");
+        console->close();
+        QVERIFY(!console->isVisible());
+        QCOMPARE(open_console(), console);
+        QCOMPARE(console->findChild<QPlainTextEdit*>("sql_in")->toPlainText(), QString("SELECT 1 AS ONE"));
+        QCOMPARE(console->findChild<QPlainTextEdit*>("sql_out")->toPlainText(), out);
+        QCOMPARE(out, QString("ONE\n---\n1\n"));
+    }
+};
+
+QTEST_MAIN(tst_advanced)
+#include "tst_advanced.moc"
