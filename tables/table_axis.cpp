@@ -15,13 +15,6 @@ void table_axis::clear()
     precision = -1;
 }
 
-double table_axis::value_at(int index) const
-{
-    if (index < 0 || values.isEmpty())
-        return 0.0;
-    return values[std::min(index, get_count() - 1)];
-}
-
 int table_axis::find_index(double v, axis_search_mode mode) const
 {
     const int count = get_count();

@@ -34,7 +34,13 @@ public:
     int get_precision() const { return precision; }
 
     // Past the end gives the last breakpoint; negative, or no breakpoints, gives 0.0.
-    double value_at(int index) const;
+    // Inline: models answer every breakpoint read of a lookup through it.
+    double value_at(int index) const
+    {
+        if (index < 0 || values.isEmpty())
+            return 0.0;
+        return values[index < get_count() ? index : get_count() - 1];
+    }
     // Searches from the last breakpoint downward; -1 only for mode lower on an empty axis.
     int find_index(double v, axis_search_mode mode) const;
 
