@@ -2,6 +2,7 @@
 
 #include "app/advanced.h"
 #include "app/modal_runner.h"
+#include "datalogs/zmdatalog.h"
 #include "store/database.h"
 #include "ui_mainwindow.h"
 
@@ -82,6 +83,15 @@ QList<module*> MainWindow::get_modules_of_kind(module_kind kind) const
     for (module* m : get_modules())
         if (m->get_kind() == kind)
             result.append(m);
+    return result;
+}
+
+QList<zmdatalog*> MainWindow::get_datalogs() const
+{
+    QList<zmdatalog*> result;
+    for (const module* m : get_modules_of_kind(module_kind::datalog))
+        if (auto* log = qobject_cast<zmdatalog*>(m->get_model()))
+            result.append(log);
     return result;
 }
 

@@ -9,6 +9,7 @@
 
 class QListWidgetItem;
 class advanced;
+class zmdatalog;
 
 namespace Ui
 {
@@ -31,6 +32,8 @@ public:
     // Modules in list order.
     QList<module*> get_modules() const;
     QList<module*> get_modules_of_kind(module_kind kind) const;
+    // The logs of the datalog modules, in list order.
+    QList<zmdatalog*> get_datalogs() const;
     QList<module*> get_selected_modules() const;
     // The modules (in list order) that record `m` as a dependant.
     QList<module*> get_sources(const module* m) const;

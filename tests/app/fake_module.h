@@ -19,10 +19,15 @@ public:
 class fake_module : public module
 {
 public:
-    fake_module(module_kind kind, bool with_model, const QString& name, QStringList* deleted = nullptr)
-        : kind_(kind), model_(with_model ? std::make_unique<fake_model>() : nullptr), deleted_(deleted)
+    fake_module(module_kind kind, std::unique_ptr<zmtablemodel> model, const QString& name,
+                QStringList* deleted = nullptr)
+        : kind_(kind), model_(std::move(model)), deleted_(deleted)
     {
         set_name(name);
+    }
+    fake_module(module_kind kind, bool with_model, const QString& name, QStringList* deleted = nullptr)
+        : fake_module(kind, with_model ? std::make_unique<fake_model>() : nullptr, name, deleted)
+    {
     }
     ~fake_module() override
     {
@@ -46,6 +51,6 @@ public:
 
 private:
     module_kind kind_;
-    std::unique_ptr<fake_model> model_;
+    std::unique_ptr<zmtablemodel> model_;
     QStringList* deleted_; // not owned
 };

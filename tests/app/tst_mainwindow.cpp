@@ -1,5 +1,6 @@
 #include "app/mainwindow.h"
 #include "app/module_container_widget.h"
+#include "datalogs/zmdatalog.h"
 #include "fake_module.h"
 #include "modal_script.h"
 #include "store/database.h"
@@ -266,6 +267,19 @@ private slots:
         select(*window, {table, log});
         QCOMPARE(display->get_visible_modules(), (QList<module*>{log, table})); // adoption order
         QCOMPARE(window->get_modules_of_kind(module_kind::datalog), QList<module*>{log});
+    }
+
+    void datalogs_are_the_logs_of_datalog_modules()
+    {
+        auto* second = new zmdatalog;
+        auto* first = new zmdatalog;
+        module* b = new fake_module(module_kind::datalog, std::unique_ptr<zmtablemodel>(second), "b");
+        window->add_module(b);
+        add(module_kind::table, true, "table");
+        window->add_module(new fake_module(module_kind::datalog, std::unique_ptr<zmtablemodel>(first), "a"));
+        QListWidget* list = list_of(*window);
+        list->insertItem(0, list->takeItem(2)); // dragged to the top
+        QCOMPARE(window->get_datalogs(), (QList<zmdatalog*>{first, second}));
     }
 
     void dependants_are_collected_depth_first()
