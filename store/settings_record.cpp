@@ -7,11 +7,11 @@
 #include <QtEndian>
 
 #include <array>
+#include <zlib.h>
 
 namespace
 {
-// qUncompress allocates what the 4-byte size header claims; a record text never
-// comes near this.
+// A record text never inflates anywhere near this.
 constexpr quint32 max_uncompressed_size = 64 * 1024 * 1024;
 // Lists of lists are never stored; the limit only keeps damaged input off the stack.
 constexpr int max_list_depth = 16;
@@ -142,12 +142,30 @@ void read_pairs(QDataStream& in, settings_values& values)
     }
 }
 
+// The qCompress form: a 4-byte big-endian size, then a zlib stream. Inflates into
+// exactly the claimed size, so a stream that inflates further than its header
+// says (qUncompress would keep growing) is damage, not an allocation.
 QByteArray uncompress_bounded(const QByteArray& compressed)
 {
-    if (compressed.size() < qsizetype(sizeof(quint32)) ||
-        qFromBigEndian<quint32>(compressed.constData()) > max_uncompressed_size)
+    if (compressed.size() < qsizetype(sizeof(quint32)))
         return {};
-    return qUncompress(compressed);
+    const quint32 claimed = qFromBigEndian<quint32>(compressed.constData());
+    if (claimed == 0 || claimed > max_uncompressed_size)
+        return {};
+    QByteArray out(qsizetype(claimed), Qt::Uninitialized);
+    z_stream zs{};
+    if (inflateInit(&zs) != Z_OK)
+        return {};
+    zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(compressed.constData())) + sizeof(quint32);
+    zs.avail_in = uInt(compressed.size() - qsizetype(sizeof(quint32)));
+    zs.next_out = reinterpret_cast<Bytef*>(out.data());
+    zs.avail_out = uInt(claimed);
+    const int result = inflate(&zs, Z_FINISH);
+    const uLong produced = zs.total_out;
+    inflateEnd(&zs);
+    if (result != Z_STREAM_END || produced != claimed)
+        return {};
+    return out;
 }
 } // namespace
 

@@ -221,6 +221,10 @@ private slots:
         QTest::newRow("absurd size header")
             << with_compressed_bytes(good, [](QByteArray& c) { qToBigEndian<quint32>(0x7fffffff, c.data()); })
             << "DYNCOL" << true;
+        // A stream that inflates past its header is damage: its size is never trusted.
+        QTest::newRow("understated size header")
+            << with_compressed_bytes(good, [](QByteArray& c) { qToBigEndian<quint32>(4, c.data()); })
+            << "DYNCOL" << true;
         QTest::newRow("tag of other case") << good << "dyncol" << false;
         QTest::newRow("other tag") << good << "DATALOGCONFIG" << false;
     }
