@@ -6,6 +6,7 @@
 #include "datalogs/zmdatalog.h"
 
 #include <memory>
+#include <optional>
 
 namespace
 {
@@ -34,6 +35,20 @@ std::unique_ptr<regression_model> make_regression_model(int method, const table_
     default:
         return nullptr;
     }
+}
+
+// The samples of a log, when it has the columns named by label (the X column only for a 3D table).
+std::optional<sample_walker> walk_log(const zmdatalog& log, const QList<analysis_filter>& filters, double lag,
+                                      const table_axis& x, const table_axis& y, const QString& value_column)
+{
+    const bool with_x = x.get_count() > 0;
+    const int x_column = with_x ? log.find_column(x.name) : -1;
+    const int y_column = log.find_column(y.name);
+    const int value_column_index = log.find_column(value_column);
+    std::optional<sample_walker> walker;
+    if ((!with_x || x_column >= 0) && y_column >= 0 && value_column_index >= 0)
+        walker.emplace(log, filters, lag, x_column, y_column, value_column_index);
+    return walker;
 }
 
 bool outside(double v, const table_axis& axis)
@@ -109,39 +124,31 @@ bool zmanalysis::analyze_log(const zmdatalog& log, regression_model* model, bool
 
 void zmanalysis::bin_nearest_2d(const zmdatalog& log)
 {
-    const int y_column = log.find_column(y_axis.name);
-    const int value_column_index = log.find_column(value_column);
-    if (y_column < 0 || value_column_index < 0)
+    std::optional<sample_walker> walker = walk_log(log, filters, lag, x_axis, y_axis, value_column);
+    if (!walker)
         return;
     const breakpoint_lookup rows(y_axis.values);
-    sample_walker walker(log, filters, lag, -1, y_column, value_column_index);
-    walker.for_each([&](double, double y, double v)
-                    { cell_at(0, rows.find_index(y, axis_search_mode::nearest)).add_sample(v); });
+    walker->for_each([&](double, double y, double v)
+                     { cell_at(0, rows.find_index(y, axis_search_mode::nearest)).add_sample(v); });
 }
 
 void zmanalysis::bin_cells(const zmdatalog& log, axis_search_mode mode)
 {
-    const int x_column = log.find_column(x_axis.name);
-    const int y_column = log.find_column(y_axis.name);
-    const int value_column_index = log.find_column(value_column);
-    if (x_column < 0 || y_column < 0 || value_column_index < 0)
+    std::optional<sample_walker> walker = walk_log(log, filters, lag, x_axis, y_axis, value_column);
+    if (!walker)
         return;
     const breakpoint_lookup columns(x_axis.values);
     const breakpoint_lookup rows(y_axis.values);
-    sample_walker walker(log, filters, lag, x_column, y_column, value_column_index);
-    walker.for_each([&](double x, double y, double v)
-                    { cell_at(columns.find_index(x, mode), rows.find_index(y, mode)).add_sample(v); });
+    walker->for_each([&](double x, double y, double v)
+                     { cell_at(columns.find_index(x, mode), rows.find_index(y, mode)).add_sample(v); });
 }
 
 bool zmanalysis::run_regression(const zmdatalog& log, bool strict, regression_model& model)
 {
-    const int x_column = log.find_column(x_axis.name);
-    const int y_column = log.find_column(y_axis.name);
-    const int value_column_index = log.find_column(value_column);
-    if (x_column < 0 || y_column < 0 || value_column_index < 0)
+    std::optional<sample_walker> walker = walk_log(log, filters, lag, x_axis, y_axis, value_column);
+    if (!walker)
         return false;
-    sample_walker walker(log, filters, lag, x_column, y_column, value_column_index);
-    walker.for_each(
+    walker->for_each(
         [&](double x, double y, double v)
         {
             if (strict && (outside(x, x_axis) || outside(y, y_axis)))
@@ -153,12 +160,10 @@ bool zmanalysis::run_regression(const zmdatalog& log, bool strict, regression_mo
 
 bool zmanalysis::run_regression_1d(const zmdatalog& log, bool strict, regression_model& model)
 {
-    const int y_column = log.find_column(y_axis.name);
-    const int value_column_index = log.find_column(value_column);
-    if (y_column < 0 || value_column_index < 0)
+    std::optional<sample_walker> walker = walk_log(log, filters, lag, x_axis, y_axis, value_column);
+    if (!walker)
         return false;
-    sample_walker walker(log, filters, lag, -1, y_column, value_column_index);
-    walker.for_each(
+    walker->for_each(
         [&](double, double y, double v)
         {
             if (strict && outside(y, y_axis))
