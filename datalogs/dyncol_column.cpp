@@ -1,0 +1,191 @@
+#include "datalogs/dyncol_column.h"
+
+#include "datalogs/dyncol_record.h"
+#include "datalogs/zmdatalog.h"
+#include "store/settings_record.h"
+
+#include <muParser.h>
+
+#include <QVarLengthArray>
+
+#include <cmath>
+
+dyncol_column::dyncol_column(const QString& name) : name(name)
+{
+    compile();
+}
+
+dyncol_column::dyncol_column(const dyncol_column& other)
+    : name(other.name), equation(other.equation), variables(other.variables)
+{
+    compile();
+}
+
+dyncol_column& dyncol_column::operator=(const dyncol_column& other)
+{
+    if (this != &other)
+    {
+        name = other.name;
+        equation = other.equation;
+        variables = other.variables;
+        compile();
+    }
+    return *this;
+}
+
+dyncol_column::dyncol_column(dyncol_column&& other) noexcept = default;
+dyncol_column& dyncol_column::operator=(dyncol_column&& other) noexcept = default;
+dyncol_column::~dyncol_column() = default;
+
+void dyncol_column::add_column_variable(const QString& column)
+{
+    variables.append(dyncol_variable::column(column));
+    compile();
+}
+
+void dyncol_column::add_lookup_variable(const zmtable& table, const lookup_config& config)
+{
+    variables.append(dyncol_variable::lookup(table, config));
+    compile();
+}
+
+void dyncol_column::replace_column_variable(int index, const QString& column)
+{
+    replace_variable(index, dyncol_variable::column(column));
+}
+
+void dyncol_column::replace_lookup_variable(int index, const zmtable& table, const lookup_config& config)
+{
+    replace_variable(index, dyncol_variable::lookup(table, config));
+}
+
+void dyncol_column::replace_variable(int index, const dyncol_variable& variable)
+{
+    if (index < 0 || index >= variables.size())
+        return;
+    variables[index] = variable;
+    compile();
+}
+
+void dyncol_column::remove_variable(int index)
+{
+    if (index >= 0 && index < variables.size())
+        variables.removeAt(index);
+    compile();
+}
+
+void dyncol_column::set_equation(const QString& text)
+{
+    equation = text;
+    compile();
+}
+
+bool dyncol_column::compile()
+{
+    error.clear();
+    if (!parser)
+        parser = std::make_unique<mu::Parser>();
+    parser->ClearVar();
+    value_slots = std::make_unique<double[]>(variables.size()); // zeroed
+    try
+    {
+        for (int i = 0; i < variables.size(); ++i)
+            parser->DefineVar(get_variable_letter(i).toStdString(), &value_slots[i]);
+        if (equation.isEmpty())
+            return true;
+        parser->SetExpr(equation.toStdString());
+        parser->Eval(); // reports syntax errors and unknown names now
+    }
+    catch (const mu::Parser::exception_type& e)
+    {
+        error = QString::fromStdString(e.GetMsg());
+        return false;
+    }
+    return true;
+}
+
+bool dyncol_column::check_sources(const zmdatalog& log) const
+{
+    if (!error.isEmpty())
+        return false;
+    if (variables.isEmpty())
+        return !equation.isEmpty();
+    for (const dyncol_variable& variable : variables)
+    {
+        for (const QString& source : variable.get_sources())
+        {
+            if (log.get_column_index(source) == -1)
+                return false;
+        }
+    }
+    return true;
+}
+
+double dyncol_column::evaluate(const zmdatalog& log, int record) const
+{
+    for (int i = 0; i < variables.size(); ++i)
+        value_slots[i] = variables[i].get_value(log, record);
+    return evaluate_slots();
+}
+
+void dyncol_column::evaluate_all(const zmdatalog& log, double* out) const
+{
+    QVarLengthArray<dyncol_source_indices, 16> indices;
+    for (const dyncol_variable& variable : variables)
+        indices.append(variable.resolve_sources(log));
+    const int count = int(variables.size());
+    const int rows = log.get_row_count();
+    for (int r = 0; r < rows; ++r)
+    {
+        for (int i = 0; i < count; ++i)
+            value_slots[i] = variables[i].get_value(log, r, indices[i]);
+        out[r] = evaluate_slots();
+    }
+}
+
+double dyncol_column::evaluate_slots() const
+{
+    if (!error.isEmpty())
+        return qQNaN();
+    if (equation.isEmpty())
+    {
+        double sum = 0.0;
+        for (int i = 0; i < variables.size(); ++i)
+            sum += value_slots[i];
+        return sum;
+    }
+    try
+    {
+        return parser->Eval();
+    }
+    catch (const mu::Parser::exception_type&)
+    {
+        return qQNaN();
+    }
+}
+
+settings_record dyncol_column::to_record() const
+{
+    settings_record record;
+    record.set_value(QStringLiteral("NAME"), name);
+    record.set_value(QStringLiteral("N_VARS"), qint64(variables.size()));
+    for (int i = 0; i < variables.size(); ++i)
+        record.set_record(QStringLiteral("@VAR") + QString::number(i), variables[i].to_record());
+    record.set_value(QStringLiteral("EQUATION"), equation);
+    return record;
+}
+
+void dyncol_column::from_record(const settings_record& record)
+{
+    name = record.get_value(QStringLiteral("NAME")).toString();
+    variables.clear();
+    read_nested_records(record, QStringLiteral("N_VARS"), QStringLiteral("@VAR"),
+                        [this](const settings_record& nested)
+                        {
+                            dyncol_variable variable;
+                            if (variable.from_record(nested))
+                                variables.append(variable);
+                        });
+    equation = record.get_value(QStringLiteral("EQUATION")).toString();
+    compile();
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "datalogs/dyncol_column.h"
+
+#include <functional>
+#include <vector>
+
+class settings_record;
+class zmdatalog;
+
+// The global list of dynamic column definitions, in definition order; a plain value
+// stored under the configuration key DYNCOL as a DYNCOL record.
+class dyncol_list
+{
+public:
+    int get_count() const { return int(columns.size()); }
+    // None for an index outside the list; lets an editor change a column in place.
+    dyncol_column* get_column(int index);
+    const dyncol_column* get_column(int index) const;
+    void append_column(const dyncol_column& column);
+    void remove_column(int index);
+
+    settings_record to_record() const;
+    // Replaces the contents; always true.
+    bool from_record(const settings_record& record);
+
+    // Creates the storage of one dynamic column named `name` in the log, one zeroed
+    // value per record, and returns its first value.
+    using column_allocator = std::function<double*(const QString& name)>;
+    // Computes, in order, every column that `log` can compute into storage from
+    // `allocate`. A column is allocated before it is computed, so later columns (and
+    // the column itself, reading 0 for records not yet computed) can read it.
+    void apply(const zmdatalog& log, const column_allocator& allocate) const;
+
+private:
+    std::vector<dyncol_column> columns; // never implicitly shared: each holds parser bindings
+};

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "tables/zmtable.h"
+
+#include <QString>
+#include <QStringList>
+
+class settings_record;
+class zmdatalog;
+
+// The one-letter name of variable `index`: A to W, then a to w; empty outside 0..45.
+// The same alphabet names the sources of a compare table.
+QString get_variable_letter(int index);
+
+// Column indices of a variable's sources in one log; -1 where a source is missing.
+struct dyncol_source_indices
+{
+    int first = -1;
+    int second = -1;
+};
+
+// One lettered variable of a dynamic column: reads a log column, or looks a value up
+// in its own table by two log columns.
+class dyncol_variable
+{
+public:
+    enum variable_type
+    {
+        column_variable = 0, // "D" in the record
+        table_lookup = 1     // "L"
+    };
+
+    dyncol_variable() = default;
+    // The table is deep-copied, never shared.
+    dyncol_variable(const dyncol_variable& other);
+    dyncol_variable& operator=(const dyncol_variable& other);
+
+    static dyncol_variable column(const QString& source);
+    // Sources are the table's X and Y axis names.
+    static dyncol_variable lookup(const zmtable& table, const lookup_config& config);
+
+    int get_type() const { return type; }
+    const QStringList& get_sources() const { return sources; }
+    const zmtable& get_table() const { return table; }
+    lookup_config get_lookup_config() const { return config; }
+
+    dyncol_source_indices resolve_sources(const zmdatalog& log) const;
+    double get_value(const zmdatalog& log, int record) const;
+    double get_value(const zmdatalog& log, int record, const dyncol_source_indices& indices) const;
+    QString get_display_text() const;
+
+    settings_record to_record() const;
+    // False for a TYPE other than "D" or "L"; the caller drops the variable.
+    bool from_record(const settings_record& record);
+
+private:
+    QStringList sources;
+    int type = column_variable;
+    zmtable table; // empty for a column variable
+    lookup_config config{lookup_mode::linear, lookup_tail::flat};
+};
