@@ -135,6 +135,7 @@ private:
 
     QRect label_column_;
     QList<QRect> column_rects_;
+    QList<int> column_chars_; // characters each column was laid out for
     QRect table_area_;
     QRect y_caption_band_;
     QRect x_caption_band_;

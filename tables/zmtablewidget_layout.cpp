@@ -95,15 +95,18 @@ void zmtablewidget::layout_columns()
     const bool common = model_->has_common_column_width();
     if (common && common_width_ < 0)
         common_width_ = compute_common_width();
-    const int common_pixels = common ? text_width(common_width_) + 2 * margin_ : 0;
 
     column_rects_.clear();
     column_rects_.reserve(count);
+    column_chars_.clear();
+    column_chars_.reserve(count);
     int x = label_column_.right() + spacing_;
     int total = label_column_.width();
     for (int col = 0; col < count; ++col)
     {
-        const int w = common ? common_pixels : text_width(model_->get_column_width(col)) + 2 * margin_;
+        const int chars = common ? common_width_ : model_->get_column_width(col);
+        const int w = text_width(chars) + 2 * margin_;
+        column_chars_.append(chars);
         column_rects_.append(corners(x, table_area_.top(), x + w - 1, table_area_.bottom()));
         x += w - 1 + 2 * spacing_;
         total += w;

@@ -124,8 +124,9 @@ void zmtablewidget::paint_cell(QPainter& painter, const QRect& rect, int row, in
     if (empty)
         return;
     const QRect inset = rect.adjusted(margin_, margin_, -margin_, -margin_);
-    if (numeric_)
-        painter.drawText(inset, Qt::AlignRight | Qt::AlignVCenter, format_fixed(value, precision_));
-    else
-        painter.drawText(inset, Qt::AlignLeft | Qt::AlignVCenter, model_->get_cell_text(row, col));
+    const QString text = numeric_ ? format_fixed(value, precision_) : model_->get_cell_text(row, col);
+    // Clipping each text is the dearest part of a frame; only a text longer than its
+    // column was laid out for needs it.
+    const int clip = text.size() <= column_chars_[col] ? Qt::TextDontClip : 0;
+    painter.drawText(inset, (numeric_ ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter | clip, text);
 }
