@@ -199,8 +199,11 @@ private slots:
         QCOMPARE(button.is_set(), is_set);
         if (icon.isEmpty())
             QVERIFY(button.icon().isNull());
-        else if (QFile::exists(icon))
+        else
+        {
+            QVERIFY2(QFile::exists(icon), qPrintable(icon));
             QCOMPARE(image_of(button.icon()), image_of(QIcon(icon)));
+        }
         QCOMPARE(button.sizePolicy().horizontalPolicy(), QSizePolicy::Expanding);
         QCOMPARE(button.sizePolicy().verticalPolicy(), QSizePolicy::Fixed);
     }
