@@ -7,7 +7,7 @@ class settings_record;
 // The editable table: a grid of numbers over an X and a Y axis (or over Y alone) in
 // which each cell holds a value or is empty. Re-lays itself out when its axes change
 // and has a stored form, the STOREDTABLE record.
-class zmtable : public zmtablemodel
+class zmtable final : public zmtablemodel
 {
     Q_OBJECT
 
