@@ -1,68 +1,60 @@
 #include "datalogs/log_storage.h"
 
-#include "datalogs/field_number.h"
-
-void log_storage::clear()
-{
-    header_texts.clear();
-    arena.clear();
-    pending_start = 0;
-    values.clear();
-    ends.clear();
-    segment_starts.clear();
-}
+#include <algorithm>
 
 void log_storage::reserve(qsizetype fields, qsizetype bytes)
 {
-    values.reserve(fields);
-    ends.reserve(fields);
-    segment_starts.reserve((fields >> segment_bits) + 1);
-    arena.reserve(bytes);
+    values.reserve(size_t(fields));
+    ends.reserve(size_t(fields));
+    segment_starts.reserve(size_t(fields >> segment_bits) + 1);
+    if (bytes > arena_capacity)
+        grow_arena(bytes - arena_size);
+}
+
+void log_storage::grow_arena(qsizetype needed)
+{
+    const qsizetype capacity = std::max({arena_size + needed, 2 * arena_capacity, qsizetype(4096)});
+    std::unique_ptr<char[]> grown(new char[size_t(capacity)]);
+    if (arena_size > 0)
+        std::memcpy(grown.get(), arena.get(), size_t(arena_size));
+    arena = std::move(grown);
+    arena_capacity = capacity;
 }
 
 void log_storage::add_header_field()
 {
-    header_texts.append(QString::fromUtf8(arena.constData() + pending_start, pending_size()));
+    header_texts.append(QString::fromUtf8(arena.get() + pending_start, pending_size()));
     drop_pending();
-}
-
-void log_storage::add_field()
-{
-    const qsizetype index = values.size();
-    if ((index & segment_mask) == 0)
-        segment_starts.append(pending_start);
-    const char* bytes = arena.constData() + pending_start;
-    values.append(field_number(bytes, pending_size(), boolean_translation));
-    pending_start = arena.size();
-    ends.append(quint32(pending_start - segment_starts.last()));
-}
-
-qsizetype log_storage::field_start(qsizetype field) const
-{
-    const qsizetype segment_start = segment_starts.at(field >> segment_bits);
-    return (field & segment_mask) == 0 ? segment_start : segment_start + ends.at(field - 1);
-}
-
-qsizetype log_storage::field_end(qsizetype field) const
-{
-    return segment_starts.at(field >> segment_bits) + ends.at(field);
 }
 
 QString log_storage::text(qsizetype field) const
 {
     const qsizetype start = field_start(field);
-    return QString::fromUtf8(arena.constData() + start, field_end(field) - start);
+    return QString::fromUtf8(arena.get() + start, field_end(field) - start);
 }
 
-qsizetype log_storage::text_size(qsizetype field) const
+QList<int> log_storage::column_widths(int columns, int records) const
 {
-    const qsizetype start = field_start(field);
-    const qsizetype size = field_end(field) - start;
-    const char* bytes = arena.constData() + start;
-    for (qsizetype i = 0; i < size; ++i)
+    QList<int> widths(columns, 0);
+    qsizetype start = 0;
+    int col = 0;
+    const qsizetype count = qsizetype(records) * columns;
+    for (qsizetype field = 0; field < count; ++field)
     {
-        if (uchar(bytes[i]) >= 0x80)
-            return QString::fromUtf8(bytes, size).size();
+        const qsizetype end = field_end(field);
+        // A text never has more UTF-16 units than bytes: only a longer one needs decoding.
+        if (end - start > widths[col])
+        {
+            const char* bytes = arena.get() + start;
+            const bool ascii =
+                std::none_of(bytes, bytes + (end - start), [](char c) { return uchar(c) >= 0x80; });
+            const qsizetype size = ascii ? end - start : QString::fromUtf8(bytes, end - start).size();
+            widths[col] = std::max(widths[col], int(size));
+        }
+        start = end;
+        col = col + 1 == columns ? 0 : col + 1;
     }
-    return size;
+    for (col = 0; col < columns && col < header_texts.size(); ++col)
+        widths[col] = std::max(widths[col], int(header_texts.at(col).size()));
+    return widths;
 }

@@ -1,58 +1,114 @@
 #pragma once
 
-#include <QByteArray>
+#include "datalogs/field_number.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
 
+#include <cstring>
+#include <memory>
+#include <vector>
+
 // The stored fields of one log: the header texts, and every data field's bytes and
 // number in one flat row-major sequence (record r, column c at r * columns + c).
 // Data field bytes live back to back in one arena; a field's text is decoded only
-// when asked. Copies share everything (implicit sharing).
+// when asked. Nothing is allocated per field.
 //
 // The field being built is the arena's tail (the pending field), so bytes are
 // copied once, straight from the read block.
 class log_storage
 {
 public:
-    void clear();
-    // Room for this many data fields and bytes, so that a large load does not regrow.
+    log_storage() = default;
+    log_storage(const log_storage&) = delete;
+    log_storage& operator=(const log_storage&) = delete;
+    log_storage(log_storage&&) = default;
+    log_storage& operator=(log_storage&&) = default;
+
+    // Room for this many data fields and bytes, so that a large load does not regrow;
+    // untouched room costs no memory.
     void reserve(qsizetype fields, qsizetype bytes);
     void set_boolean_translation(bool on) { boolean_translation = on; }
 
-    void append_pending(const char* bytes, qsizetype size) { arena.append(bytes, size); }
-    void append_pending(char byte) { arena.append(byte); }
-    qsizetype pending_size() const { return arena.size() - pending_start; }
-    void drop_pending() { arena.truncate(pending_start); }
+    void append_pending(const char* bytes, qsizetype size)
+    {
+        if (size > arena_capacity - arena_size)
+            grow_arena(size);
+        copy_bytes(arena.get() + arena_size, bytes, size);
+        arena_size += size;
+    }
+    qsizetype pending_size() const { return arena_size - pending_start; }
+    void drop_pending() { arena_size = pending_start; }
     // The pending field becomes the next header text.
     void add_header_field();
     // The pending field becomes the next data field: its text and its number.
-    void add_field();
+    void add_field()
+    {
+        const qsizetype index = qsizetype(values.size());
+        if ((index & segment_mask) == 0)
+            segment_starts.push_back(pending_start);
+        values.push_back(field_number(arena.get() + pending_start, pending_size(), boolean_translation));
+        pending_start = arena_size;
+        ends.push_back(quint32(pending_start - segment_starts.back()));
+    }
 
     const QStringList& header() const { return header_texts; }
-    qsizetype field_count() const { return values.size(); }
-    double value(qsizetype field) const { return values.at(field); }
-    const double* value_data() const { return values.constData(); }
+    qsizetype field_count() const { return qsizetype(values.size()); }
+    double value(qsizetype field) const { return values[size_t(field)]; }
+    const double* value_data() const { return values.data(); }
     QString text(qsizetype field) const;
-    // The text's size in UTF-16 units, without building it for plain ASCII.
-    qsizetype text_size(qsizetype field) const;
-    qsizetype byte_size(qsizetype field) const { return field_end(field) - field_start(field); }
+    // Per column, the longest text (in characters) of the header and the first
+    // `records` records.
+    QList<int> column_widths(int columns, int records) const;
 
 private:
+    // Fields are short: fixed-size copies that the compiler inlines beat a library call.
+    static void copy_bytes(char* to, const char* from, qsizetype size)
+    {
+        if (size >= 8 && size <= 16)
+        {
+            std::memcpy(to, from, 8);
+            std::memcpy(to + size - 8, from + size - 8, 8);
+        }
+        else if (size >= 4 && size < 8)
+        {
+            std::memcpy(to, from, 4);
+            std::memcpy(to + size - 4, from + size - 4, 4);
+        }
+        else if (size < 4)
+        {
+            for (qsizetype i = 0; i < size; ++i)
+                to[i] = from[i];
+        }
+        else
+            std::memcpy(to, from, size_t(size));
+    }
+
     // Field ends are kept as 32-bit offsets from the start of their segment of
     // 2^16 fields; data fields are at most 1024 bytes, so a segment spans well
     // under 4 GiB whatever the arena's size.
     static constexpr int segment_bits = 16;
     static constexpr qsizetype segment_mask = (qsizetype(1) << segment_bits) - 1;
 
-    qsizetype field_start(qsizetype field) const;
-    qsizetype field_end(qsizetype field) const;
+    void grow_arena(qsizetype needed);
+    qsizetype field_start(qsizetype field) const
+    {
+        const qsizetype segment_start = segment_starts[size_t(field >> segment_bits)];
+        return (field & segment_mask) == 0 ? segment_start : segment_start + ends[size_t(field - 1)];
+    }
+    qsizetype field_end(qsizetype field) const
+    {
+        return segment_starts[size_t(field >> segment_bits)] + ends[size_t(field)];
+    }
 
     QStringList header_texts;
-    QByteArray arena;
+    std::unique_ptr<char[]> arena; // left uninitialised: only written bytes are touched
+    qsizetype arena_size = 0;
+    qsizetype arena_capacity = 0;
     qsizetype pending_start = 0;
-    QList<double> values;
-    QList<quint32> ends;             // per data field, relative to its segment's start
-    QList<qsizetype> segment_starts; // arena offset of each segment's first field
+    std::vector<double> values;
+    std::vector<quint32> ends;             // per data field, relative to its segment's start
+    std::vector<qsizetype> segment_starts; // arena offset of each segment's first field
     bool boolean_translation = false;
 };

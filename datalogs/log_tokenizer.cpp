@@ -4,6 +4,10 @@
 
 #include <QIODevice>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace
 {
 constexpr qsizetype max_data_field_size = 1024;
@@ -17,6 +21,66 @@ log_tokenizer::log_tokenizer(const log_read_options& options, log_storage& stora
     start_line();
 }
 
+const char* log_tokenizer::find_special(const char* p, const char* end) const
+{
+#ifdef __SSE2__
+    // Sixteen bytes at a time while they last.
+    const __m128i separator = _mm_set1_epi8(options.separator);
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i quote = _mm_set1_epi8('"');
+    const __m128i backslash = _mm_set1_epi8('\\');
+    for (; end - p >= 16; p += 16)
+    {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i hits =
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, separator), _mm_cmpeq_epi8(bytes, cr)),
+                         _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, lf), _mm_cmpeq_epi8(bytes, quote)),
+                                      _mm_cmpeq_epi8(bytes, backslash)));
+        const int mask = _mm_movemask_epi8(hits);
+        if (mask != 0)
+            return p + __builtin_ctz(unsigned(mask));
+    }
+#endif
+    while (p != end && !special[uchar(*p)])
+        ++p;
+    return p;
+}
+
+Q_ALWAYS_INLINE void log_tokenizer::store_field()
+{
+    if (role == line_role::header)
+        storage.add_header_field();
+    else if (role == line_role::data)
+        storage.add_field();
+}
+
+Q_ALWAYS_INLINE log_tokenizer::status log_tokenizer::data_bytes(const char* bytes, qsizetype size)
+{
+    line_has_bytes = true;
+    if (role == line_role::skipped)
+        return status::proceed;
+    storage.append_pending(bytes, size);
+    if (role == line_role::data && storage.pending_size() > max_data_field_size)
+        return fail(QStringLiteral("Max field size exceeded, probably wrong seperator or misplaced "
+                                   "quotation mark ") +
+                    QString::number(line));
+    return status::proceed;
+}
+
+Q_ALWAYS_INLINE log_tokenizer::status log_tokenizer::end_field()
+{
+    store_field();
+    ++fields_on_line;
+    if (role == line_role::data && columns > 0 && fields_on_line >= columns)
+    {
+        if (options.strict)
+            return fail(QStringLiteral("Column count high on line ") + QString::number(line));
+        state = mode::skipping;
+    }
+    return status::proceed;
+}
+
 log_tokenizer::status log_tokenizer::feed(const char* bytes, qsizetype size)
 {
     const char* p = bytes;
@@ -25,10 +89,9 @@ log_tokenizer::status log_tokenizer::feed(const char* bytes, qsizetype size)
     {
         if (state == mode::plain && !after_cr)
         {
-            // The common case: a run of ordinary bytes is copied in one go.
+            // The common case: a run of ordinary bytes copied in one go, then a separator.
             const char* const run = p;
-            while (p != end && !special[uchar(*p)])
-                ++p;
+            p = find_special(p, end);
             if (p != run)
             {
                 const status s = data_bytes(run, p - run);
@@ -37,6 +100,15 @@ log_tokenizer::status log_tokenizer::feed(const char* bytes, qsizetype size)
             }
             if (p == end)
                 break;
+            if (*p == options.separator)
+            {
+                ++p;
+                line_has_bytes = true;
+                const status s = end_field();
+                if (s != status::proceed)
+                    return s;
+                continue;
+            }
         }
         const status s = next_byte(*p++);
         if (s != status::proceed)
@@ -107,32 +179,6 @@ log_tokenizer::status log_tokenizer::next_byte(char byte)
     return data_bytes(&byte, 1);
 }
 
-log_tokenizer::status log_tokenizer::data_bytes(const char* bytes, qsizetype size)
-{
-    line_has_bytes = true;
-    if (role == line_role::skipped)
-        return status::proceed;
-    storage.append_pending(bytes, size);
-    if (role == line_role::data && storage.pending_size() > max_data_field_size)
-        return fail(QStringLiteral("Max field size exceeded, probably wrong seperator or misplaced "
-                                   "quotation mark ") +
-                    QString::number(line));
-    return status::proceed;
-}
-
-log_tokenizer::status log_tokenizer::end_field()
-{
-    store_field();
-    ++fields_on_line;
-    if (role == line_role::data && columns > 0 && fields_on_line >= columns)
-    {
-        if (options.strict)
-            return fail(QStringLiteral("Column count high on line ") + QString::number(line));
-        state = mode::skipping;
-    }
-    return status::proceed;
-}
-
 log_tokenizer::status log_tokenizer::end_line()
 {
     if (line_has_bytes && state != mode::skipping)
@@ -169,14 +215,6 @@ log_tokenizer::status log_tokenizer::fail(const QString& text)
 {
     errors.append(text);
     return status::failed;
-}
-
-void log_tokenizer::store_field()
-{
-    if (role == line_role::header)
-        storage.add_header_field();
-    else if (role == line_role::data)
-        storage.add_field();
 }
 
 void log_tokenizer::start_line()

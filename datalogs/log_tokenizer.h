@@ -64,6 +64,8 @@ private:
         skipping // lenient: the surplus fields of a data line are ignored up to its end
     };
 
+    // The first byte from p on that is not plain data in an unquoted section.
+    const char* find_special(const char* p, const char* end) const;
     status next_byte(char byte);
     status data_bytes(const char* bytes, qsizetype size);
     status end_field();

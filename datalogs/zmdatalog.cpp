@@ -10,7 +10,7 @@
 #include <climits>
 #include <cmath>
 
-zmdatalog::zmdatalog() = default;
+zmdatalog::zmdatalog() : fields(std::make_shared<log_storage>()) {}
 
 zmdatalog::zmdatalog(const zmdatalog& source)
     : zmtablemodel(), time_column(source.time_column), log_name(source.log_name), fields(source.fields),
@@ -46,7 +46,7 @@ bool zmdatalog::has_common_column_width() const
 QString zmdatalog::get_column_label(int col) const
 {
     if (is_file_column(col))
-        return fields.header().at(col);
+        return fields->header().at(col);
     if (is_dynamic_column(col))
         return dynamic_names.at(col - file_column_count);
     return QString();
@@ -81,7 +81,7 @@ QString zmdatalog::get_cell_text(int row, int col) const
     if (row < 0 || row >= record_count)
         return QString();
     if (is_file_column(col))
-        return fields.text(qsizetype(row) * file_column_count + col);
+        return fields->text(qsizetype(row) * file_column_count + col);
     if (is_dynamic_column(col))
         return format_g6(dynamic_values.at(col - file_column_count).value(row));
     return QString();
@@ -92,7 +92,7 @@ double zmdatalog::get_cell_value(int row, int col) const
     if (row < 0 || row >= record_count)
         return 0.0;
     if (is_file_column(col))
-        return fields.value_data()[qsizetype(row) * file_column_count + col];
+        return fields->value_data()[qsizetype(row) * file_column_count + col];
     if (is_dynamic_column(col))
         return dynamic_values.at(col - file_column_count).value(row);
     return 0.0;
@@ -134,8 +134,8 @@ bool zmdatalog::load_file(const QString& path)
     const qint64 file_size = file->size();
     // A parse that stops after a few lines (the load dialog's preview) grows as it goes.
     if (format.max_line == INT_MAX)
-        fields.reserve(file_size / 4, file_size);
-    fields.set_boolean_translation(format.boolean_translation);
+        fields->reserve(file_size / 4, file_size);
+    fields->set_boolean_translation(format.boolean_translation);
 
     if (!parse_csv(*file, !format.lenient, format.separator, format.max_line, errors, quint64(file_size)))
     {
@@ -148,13 +148,13 @@ bool zmdatalog::load_file(const QString& path)
         errors.append(QStringLiteral("Parser found no columns."));
         return false;
     }
-    record_count = int(std::min<qsizetype>(fields.field_count() / file_column_count, INT_MAX));
+    record_count = int(std::min<qsizetype>(fields->field_count() / file_column_count, INT_MAX));
     if (record_count <= 0)
     {
         errors.append(QStringLiteral("Parser found no data."));
         return false;
     }
-    compute_widths();
+    widths = fields->column_widths(file_column_count, record_count);
     index_names();
     // An empty name means no time column; it must not pick an empty-named column.
     time_column = format.time_column_name.isEmpty() ? -1 : get_column_index(format.time_column_name);
@@ -174,7 +174,7 @@ bool zmdatalog::parse_csv(QIODevice& stream, bool strict, char separator, int ma
     file_column_count = -1;
     parse_progress_dialog progress(qint64(std::min<quint64>(file_size, LLONG_MAX)));
     const log_read_options options{separator, format.header_line, format.data_line, strict, max_line};
-    log_tokenizer tokenizer(options, fields, parse_errors);
+    log_tokenizer tokenizer(options, *fields, parse_errors);
     const bool ok = tokenize_stream(stream, tokenizer, progress, parse_errors);
     file_column_count = tokenizer.column_count();
     return ok;
@@ -184,31 +184,13 @@ void zmdatalog::clear_fields()
 {
     file_column_count = -1;
     record_count = -1;
-    fields.clear();
+    fields = std::make_shared<log_storage>();
     column_cache.clear();
-}
-
-void zmdatalog::compute_widths()
-{
-    widths = QList<int>(file_column_count, 0);
-    qsizetype field = 0;
-    for (int row = 0; row < record_count; ++row)
-    {
-        for (int col = 0; col < file_column_count; ++col, ++field)
-        {
-            // A text never has more UTF-16 units than bytes: decode only a candidate.
-            if (fields.byte_size(field) > widths[col])
-                widths[col] = std::max(widths[col], int(fields.text_size(field)));
-        }
-    }
-    const QStringList& header = fields.header();
-    for (int col = 0; col < file_column_count; ++col)
-        widths[col] = std::max(widths[col], int(header.at(col).size()));
 }
 
 void zmdatalog::index_names()
 {
-    names = fields.header();
+    names = fields->header();
     for (int col = 0; col < names.size(); ++col)
         name_index.insert(names.at(col), col); // a later equal name wins
 }
@@ -237,7 +219,7 @@ QList<double> zmdatalog::get_column_data(int col) const
     if (cached != column_cache.constEnd())
         return cached.value();
     QList<double> data(record_count);
-    const double* values = fields.value_data() + col;
+    const double* values = fields->value_data() + col;
     for (int row = 0; row < record_count; ++row)
         data[row] = values[qsizetype(row) * file_column_count];
     column_cache.insert(col, data);

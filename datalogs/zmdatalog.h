@@ -72,14 +72,15 @@ private:
         return col >= file_column_count && col - file_column_count < dynamic_names.size();
     }
     void clear_fields();
-    void compute_widths();
     void index_names();
 
     int time_column = -1;
     QString log_name;
     QStringList errors;
     std::unique_ptr<QFile> file;
-    log_storage fields; // the stored fields: the header texts, then every data field
+    // The stored fields: the header texts, then every data field. Shared with copies;
+    // a load builds a new one.
+    std::shared_ptr<log_storage> fields;
     QList<int> widths;
     int file_column_count = -1;
     int record_count = -1; // complete records of the stored fields; -1 = not loaded
