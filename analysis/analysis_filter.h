@@ -52,3 +52,32 @@ public:
     // Unknown operator names, an empty one included, read as "<"; indexes stay -1.
     static analysis_filter from_record(const settings_record& record);
 };
+
+inline bool analysis_filter::passes(int op, double a, double b, int row, double previous)
+{
+    // The comparisons fail on NaN by themselves; "!=" passes on it, and the two change
+    // limits pass unless the change is known to break them.
+    switch (op)
+    {
+    case op_less:
+        return a < b;
+    case op_less_equal:
+        return a <= b;
+    case op_greater:
+        return a > b;
+    case op_greater_equal:
+        return a >= b;
+    case op_equal:
+        return a == b;
+    case op_not_equal:
+        return a != b;
+    case op_max_change:
+        return row > 0 && !(a - previous >= b);
+    case op_min_change:
+        return row > 0 && !(a - previous <= b);
+    case op_decreasing:
+        return row > 0 && previous > a;
+    default:
+        return false;
+    }
+}

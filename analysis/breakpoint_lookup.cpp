@@ -2,25 +2,47 @@
 
 #include <algorithm>
 
-breakpoint_lookup::breakpoint_lookup(const QList<double>& breakpoints) : m_values(breakpoints) {}
+breakpoint_lookup::breakpoint_lookup(const QList<double>& breakpoints) : m_values(breakpoints)
+{
+    for (qsizetype i = 0; i + 1 < m_values.size(); ++i)
+        m_halfway.append((m_values[i] + m_values[i + 1]) / 2);
+}
 
 int breakpoint_lookup::find_index(double v, axis_search_mode mode) const
 {
     return mode == axis_search_mode::lower ? find_lower(v) : find_nearest(v);
 }
 
-int breakpoint_lookup::count_below(double v) const
+int count_below(const double* values, int count, double v)
 {
-    const auto below =
-        std::partition_point(m_values.cbegin(), m_values.cend(), [v](double b) { return b < v; });
-    return int(below - m_values.cbegin());
+    // Log lookups get random values, so the search must not branch on comparisons: a
+    // mispredicted jump costs more than a whole step. Short axes (every table a person lays
+    // out) are counted in one pass of independent compares; long ones halved.
+    constexpr int short_axis = 64;
+    if (count <= short_axis)
+    {
+        // A counter as wide as a double lets the compiler compare several breakpoints at once.
+        qint64 below = 0;
+        for (int i = 0; i < count; ++i)
+            below += qint64(values[i] < v);
+        return int(below);
+    }
+    const double* base = values;
+    int length = count;
+    while (length > 1)
+    {
+        const int half = length / 2;
+        base += half * int(base[half - 1] < v);
+        length -= half;
+    }
+    return int(base - values) + int(base[0] < v);
 }
 
 int breakpoint_lookup::find_lower(double v) const
 {
     if (m_values.isEmpty())
         return -1;
-    return std::max(0, count_below(v) - 1);
+    return std::max(0, count_below(m_values.constData(), get_count(), v) - 1);
 }
 
 int breakpoint_lookup::find_nearest(double v) const
@@ -31,6 +53,6 @@ int breakpoint_lookup::find_nearest(double v) const
     if (v > m_values.last())
         return count - 1;
     // v is at most the last breakpoint, so i + 1 is always a breakpoint.
-    const int i = std::max(0, count_below(v) - 1);
-    return v >= (m_values[i] + m_values[i + 1]) / 2 ? i + 1 : i;
+    const int i = std::max(0, count_below(m_values.constData(), count, v) - 1);
+    return i + (v >= m_halfway[i] ? 1 : 0);
 }

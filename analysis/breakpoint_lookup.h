@@ -6,7 +6,7 @@
 
 // The cell search of `table_axis::find_index` for strictly increasing breakpoints, done by
 // bisection: the analysis asks it once or twice per log record, so it must not walk the axis.
-// It holds the breakpoints by implicit sharing; building one copies nothing.
+// It holds the breakpoints by implicit sharing.
 class breakpoint_lookup
 {
 public:
@@ -16,10 +16,12 @@ public:
     int find_index(double v, axis_search_mode mode) const;
 
 private:
-    // Number of breakpoints strictly below v (0 for NaN).
-    int count_below(double v) const;
     int find_lower(double v) const;
     int find_nearest(double v) const;
 
     QList<double> m_values;
+    QList<double> m_halfway; // (b[i] + b[i+1]) / 2
 };
+
+// How many of `count` increasing values lie strictly below v (0 for NaN).
+int count_below(const double* values, int count, double v);

@@ -5,29 +5,24 @@
 #include <algorithm>
 #include <cmath>
 
-namespace
-{
-bool never_decreases(const QList<double>& time)
-{
-    for (qsizetype i = 0; i < time.size(); ++i)
-    {
-        if (!std::isfinite(time[i]) || (i > 0 && time[i] < time[i - 1]))
-            return false;
-    }
-    return true;
-}
-} // namespace
-
-lag_finder::lag_finder(const zmdatalog& log, double lag) : m_log(log), m_lag(lag)
+lag_finder::lag_finder(const zmdatalog& log, double lag)
+    : m_log(log), m_lag(lag), m_time_column(log.get_time_column()), m_rows(std::max(0, log.get_row_count()))
 {
     // Finite stamps and a finite lag keep every target finite or infinite, never NaN,
     // and targets then rise with the record index.
-    if (lag == 0 || !std::isfinite(lag) || log.get_time_column() < 0)
+    if (lag == 0 || !std::isfinite(lag) || m_time_column < 0)
         return;
-    m_time = log.get_column_data(log.get_time_column());
-    m_monotone = m_time.size() == log.get_row_count() && never_decreases(m_time);
-    if (!m_monotone)
-        m_time.clear();
+    m_monotone = true;
+    for (int row = 0; row < m_rows && m_monotone; ++row)
+    {
+        const double t = time_at(row);
+        m_monotone = std::isfinite(t) && (row == 0 || t >= time_at(row - 1));
+    }
+}
+
+double lag_finder::time_at(int row) const
+{
+    return m_log.get_cell_value(row, m_time_column);
 }
 
 int lag_finder::find_in_log(int row) const
@@ -37,24 +32,23 @@ int lag_finder::find_in_log(int row) const
 
 int lag_finder::find_monotone(int row)
 {
-    const int count = int(m_time.size());
-    if (row < 0 || row >= count)
+    if (row < 0 || row >= m_rows)
         return -1;
     if (row < m_last_row)
         m_cursor = 0;
     m_last_row = row;
-    const double target = m_time[row] + m_lag;
+    const double target = time_at(row) + m_lag;
     if (m_lag > 0)
     {
         // Records in [row, cursor) all lie before an earlier, lower target.
         m_cursor = std::max(m_cursor, row);
-        while (m_cursor < count && !(m_time[m_cursor] >= target))
+        while (m_cursor < m_rows && !(time_at(m_cursor) >= target))
             ++m_cursor;
-        return m_cursor < count ? m_cursor : -1;
+        return m_cursor < m_rows ? m_cursor : -1;
     }
     // The records at or before the target form a prefix; the walk down from row stops at
     // row itself or at the last record of that prefix.
-    while (m_cursor < count && m_time[m_cursor] <= target)
+    while (m_cursor < m_rows && time_at(m_cursor) <= target)
         ++m_cursor;
     return m_cursor > 0 ? std::min(m_cursor - 1, row) : -1;
 }

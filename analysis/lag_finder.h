@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QList>
-
 class zmdatalog;
 
 // The lagged record of each record of one log, with the answers of `zmdatalog::find_lag_row`.
@@ -24,9 +22,12 @@ private:
     int find_in_log(int row) const;
     int find_monotone(int row);
 
+    double time_at(int row) const;
+
     const zmdatalog& m_log; // not owned
     double m_lag;
-    QList<double> m_time; // only when the monotone search applies
+    int m_time_column = -1;
+    int m_rows = 0;
     bool m_monotone = false;
     int m_last_row = -1;
     // Lag > 0: the first record not yet known to lie before the target.

@@ -1,5 +1,6 @@
 #include "analysis/regression_line.h"
 
+#include "analysis/breakpoint_lookup.h"
 #include "analysis/regression_logging.h"
 
 #include <algorithm>
@@ -9,8 +10,11 @@
 void regression_line::set_axis(const QList<double>& breakpoints)
 {
     m_midpoints.clear();
+    m_boundaries.clear();
     for (qsizetype i = 0; i + 1 < breakpoints.size(); ++i)
         m_midpoints.append((breakpoints[i] + breakpoints[i + 1]) * 0.5);
+    for (qsizetype i = 0; i + 1 < m_midpoints.size(); ++i)
+        m_boundaries.append((m_midpoints[i] + m_midpoints[i + 1]) * 0.5);
     m_segments = QList<regression_segment>(m_midpoints.size());
     m_average_error = 0;
 }
@@ -24,10 +28,8 @@ int regression_line::find_segment(double t) const
         return m - 1;
     // Largest index whose midpoint lies strictly below t; t is at most the last midpoint,
     // so i + 1 exists. Half-way between two midpoints goes to the upper segment.
-    const auto below =
-        std::partition_point(m_midpoints.cbegin(), m_midpoints.cend(), [t](double mid) { return mid < t; });
-    const int i = std::max(0, int(below - m_midpoints.cbegin()) - 1);
-    return t < (m_midpoints[i] + m_midpoints[i + 1]) * 0.5 ? i : i + 1;
+    const int i = std::max(0, count_below(m_midpoints.constData(), m, t) - 1);
+    return i + (t < m_boundaries[i] ? 0 : 1);
 }
 
 void regression_line::add_sample(double t, double z)

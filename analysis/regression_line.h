@@ -34,6 +34,7 @@ public:
 
 private:
     QList<double> m_midpoints;
+    QList<double> m_boundaries; // half-way between adjacent midpoints
     QList<regression_segment> m_segments;
     double m_average_error = 0;
 };

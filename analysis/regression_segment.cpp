@@ -20,8 +20,7 @@ void regression_segment::add_sample(double t, double z)
     m_sum_t += t;
     m_sum_z += z;
     m_sum_tt += t * t;
-    m_t.append(t);
-    m_z.append(z);
+    m_samples.push_back({t, z});
     m_residual_known = false;
 }
 
@@ -29,8 +28,8 @@ void regression_segment::fit()
 {
     m_residual_known = false;
     m_degenerate = false;
-    const double n = double(m_t.size());
-    if (m_t.isEmpty())
+    const double n = double(m_samples.size());
+    if (m_samples.empty())
     {
         m_slope = 0;
         m_intercept = 0;
@@ -54,9 +53,9 @@ double regression_segment::residual_sum() const
     if (!m_residual_known)
     {
         double sum = 0;
-        for (qsizetype i = 0; i < m_t.size(); ++i)
+        for (const sample& s : m_samples)
         {
-            const double e = m_t[i] * m_slope + m_intercept - m_z[i];
+            const double e = s.t * m_slope + m_intercept - s.z;
             sum += e * e;
         }
         m_residual = sum;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QList>
 #include <limits>
+#include <vector>
 
 // One least-squares line z = slope * t + intercept over the samples of one interval
 // between two adjacent breakpoints. Fitting uses running sums; the samples are kept so
@@ -22,7 +22,7 @@ public:
 
     // All samples at one t (the determinant is zero, or zero up to rounding): no line.
     bool is_degenerate() const { return m_degenerate; }
-    int get_sample_count() const { return int(m_t.size()); }
+    int get_sample_count() const { return int(m_samples.size()); }
     double get_min() const { return m_min; }
     double get_max() const { return m_max; }
     double get_slope() const { return m_slope; }
@@ -30,10 +30,17 @@ public:
     double predict(double t) const { return m_slope * t + m_intercept; }
 
 private:
+    struct sample
+    {
+        double t;
+        double z;
+    };
+
     double m_min = std::numeric_limits<double>::max();
     double m_max = std::numeric_limits<double>::lowest();
-    QList<double> m_t;
-    QList<double> m_z;
+    // One array of pairs, held inline: a model appends to hundreds of segments in turn, and
+    // each append then touches only the segment and its array's tail.
+    std::vector<sample> m_samples;
     double m_slope = 0;
     double m_intercept = 0;
     double m_sum_tz = 0;

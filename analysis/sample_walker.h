@@ -2,16 +2,15 @@
 
 #include "analysis/analysis_filter.h"
 #include "analysis/lag_finder.h"
+#include "datalogs/zmdatalog.h"
 
 #include <QList>
 #include <QVarLengthArray>
 
-class zmdatalog;
-
 // The samples that one log gives an analysis: every record that passes the filters and whose
 // lagged record exists yields (x, y, value), x and y read at the record itself and the value
-// at the lagged record. The columns are bound once, so the walk over the records reads
-// arrays only: no name look-up, no allocation, no virtual call per record.
+// at the lagged record. Columns are bound by index once; the walk reads fields in place, in
+// one pass along the log's records: no name look-up, no copy of a column, no allocation.
 class sample_walker
 {
 public:
@@ -23,48 +22,49 @@ public:
     // use(double x, double y, double value) for each sample, in record order.
     template <typename Use> void for_each(Use&& use)
     {
-        for (int row = 0; row < m_rows; ++row)
+        const int rows = m_log.get_row_count();
+        for (int row = 0; row < rows; ++row)
         {
             if (!passes_filters(row))
                 continue;
             const int lagged = m_lag.find(row);
-            if (lagged < 0 || lagged >= m_value_rows)
+            if (lagged < 0)
                 continue;
-            use(m_x ? m_x[row] : 0.0, m_y[row], m_value[lagged]);
+            use(m_x_column < 0 ? 0.0 : read(row, m_x_column), read(row, m_y_column),
+                read(lagged, m_value_column));
         }
     }
 
 private:
     struct bound_filter
     {
-        const double* a = nullptr; // term 1
-        const double* b = nullptr; // term 2, or null when static
-        double b_value = 0;
+        int term1_column = -1;
+        int term2_column = -1; // -1 when term 2 is static
+        double term2_value = 0;
         int op = op_err;
     };
 
-    const double* bind(const zmdatalog& log, int column);
+    double read(int row, int column) const { return m_log.get_cell_value(row, column); }
 
     bool passes_filters(int row) const
     {
         for (const bound_filter& filter : m_filters)
         {
-            const double a = filter.a[row];
-            const double b = filter.b ? filter.b[row] : filter.b_value;
-            const double previous =
-                analysis_filter::reads_previous_row(filter.op) && row > 0 ? filter.a[row - 1] : 0;
+            const double a = read(row, filter.term1_column);
+            const double b = filter.term2_column < 0 ? filter.term2_value : read(row, filter.term2_column);
+            const double previous = analysis_filter::reads_previous_row(filter.op) && row > 0
+                                        ? read(row - 1, filter.term1_column)
+                                        : 0;
             if (!analysis_filter::passes(filter.op, a, b, row, previous))
                 return false;
         }
         return true;
     }
 
-    QList<QList<double>> m_columns; // keeps the bound column data alive
+    const zmdatalog& m_log; // not owned
     QVarLengthArray<bound_filter, 8> m_filters;
-    const double* m_x = nullptr; // null for a table over Y alone
-    const double* m_y = nullptr;
-    const double* m_value = nullptr;
-    int m_rows = 0;       // records walked: the shortest bound column
-    int m_value_rows = 0; // records the lagged value may come from
+    int m_x_column = -1;
+    int m_y_column = -1;
+    int m_value_column = -1;
     lag_finder m_lag;
 };

@@ -122,6 +122,32 @@ private slots:
         QCOMPARE(line.find_segment(t), segment);
     }
 
+    // The owning segment by the rule itself: nearest midpoint, half-way going up.
+    void find_segment_agrees_with_the_rule()
+    {
+        QRandomGenerator random(11);
+        for (int count = 2; count <= 14; ++count)
+        {
+            QList<double> breakpoints;
+            for (int i = 0; i < count; ++i)
+                breakpoints.append((breakpoints.isEmpty() ? 0 : breakpoints.last()) + 2 +
+                                   2 * random.bounded(4));
+            regression_line line;
+            line.set_axis(breakpoints);
+            QList<double> mid;
+            for (int i = 0; i + 1 < count; ++i)
+                mid.append((breakpoints[i] + breakpoints[i + 1]) * 0.5);
+            for (double t = -3; t <= breakpoints.last() + 3; t += 0.5)
+            {
+                int expected = 0;
+                for (int i = 1; i < mid.size(); ++i)
+                    if (t >= (mid[i - 1] + mid[i]) * 0.5)
+                        expected = i;
+                QCOMPARE(line.find_segment(t), expected);
+            }
+        }
+    }
+
     void line_threshold_decides_good_segments()
     {
         regression_line line;
@@ -355,6 +381,19 @@ private slots:
             const table_axis axis = make_axis(values);
             const breakpoint_lookup lookup(values);
             for (double v = -10; v <= 110; v += 0.25)
+                for (const axis_search_mode mode : {axis_search_mode::lower, axis_search_mode::nearest})
+                    QCOMPARE(lookup.find_index(v, mode), axis.find_index(v, mode));
+        }
+        // Every length the halving search can meet, on uneven breakpoints.
+        QRandomGenerator random(7);
+        for (int count = 1; count <= 40; ++count)
+        {
+            QList<double> values;
+            for (int i = 0; i < count; ++i)
+                values.append((values.isEmpty() ? 0 : values.last()) + 1 + random.bounded(5));
+            const table_axis axis = make_axis(values);
+            const breakpoint_lookup lookup(values);
+            for (double v = -2; v <= values.last() + 2; v += 0.5)
                 for (const axis_search_mode mode : {axis_search_mode::lower, axis_search_mode::nearest})
                     QCOMPARE(lookup.find_index(v, mode), axis.find_index(v, mode));
         }
