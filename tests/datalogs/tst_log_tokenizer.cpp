@@ -160,6 +160,7 @@ private slots:
     void tokenize_data();
     void tokenize();
     void file_of_one_block_keeps_last_field();
+    void state_crosses_block_edges();
     void random_blocks_give_the_same_log_data();
     void random_blocks_give_the_same_log();
     void field_values_data();
@@ -298,6 +299,34 @@ void tst_log_tokenizer::file_of_one_block_keeps_last_field()
     QVERIFY(result.ok);
     QCOMPARE(result.storage.field_count() % 2, 0);
     QCOMPARE(result.storage.value(result.storage.field_count() - 1), 99.0);
+}
+
+void tst_log_tokenizer::state_crosses_block_edges()
+{
+    // Records "1,2" and one of the right length so that the next byte written is at `position`.
+    auto pad_to = [](QByteArray& text, qsizetype position)
+    {
+        while (position - text.size() > 1000)
+            text += "1,2\n";
+        text += QByteArray(position - text.size() - 3, '7') + ",2\n";
+    };
+    QByteArray text("h,g\n");
+    pad_to(text, 4092);
+    text += "3,4\r\n"; // CR at 4095, LF at 4096
+    pad_to(text, 8189);
+    text += "5,\"\"\n"; // the quote pair at 8191 and 8192
+    pad_to(text, 12286);
+    text += "6\\,7,8\n"; // the escape at 12287, the escaped separator at 12288
+    pad_to(text, 16381);
+    text += "\"x\"\"y\",9\n"; // the closing and opening quotes at 16383 and 16384
+    QCOMPARE(text.indexOf('\r'), 4095);
+
+    const QString records = describe(parse(text, log_read_options(), 4096));
+    QVERIFY(records.contains(" / 3|4 / "));
+    QVERIFY(records.contains(" / 5|\" / "));
+    QVERIFY(records.contains(" / 6,7|8 / "));
+    QVERIFY(records.endsWith(" / xy|9"));
+    QCOMPARE(records.count('/'), text.count('\n') - 1);
 }
 
 void tst_log_tokenizer::random_blocks_give_the_same_log_data()

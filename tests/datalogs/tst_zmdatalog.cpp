@@ -5,6 +5,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QtTest>
 
 #include <limits>
@@ -60,6 +61,7 @@ private slots:
     void copy_outlives_source();
     void common_columns();
     void progress_dialog_setup();
+    void abort_stops_the_load();
     void real_logs_data();
     void real_logs();
 };
@@ -363,6 +365,39 @@ void tst_zmdatalog::progress_dialog_setup()
     QVERIFY(huge.dialog().maximum() > 0);
     huge.set_bytes_read(qint64(3) << 30);
     QCOMPARE(huge.dialog().value() * 2, huge.dialog().maximum());
+}
+
+void tst_zmdatalog::abort_stops_the_load()
+{
+    // Big enough that the parse outlasts the dialog's 650 ms delay; once the dialog is up,
+    // each block lets events run, and the click lands.
+    QByteArray text("a,b,c\n");
+    const QByteArray line("1234.5,2345.6,3456.7\n");
+    text.reserve(40 * 1024 * 1024);
+    while (text.size() < 40 * 1024 * 1024)
+        text += line;
+    const log_fixture fixture(text);
+
+    QString seen;
+    QTimer::singleShot(0,
+                       [&seen]
+                       {
+                           for (QWidget* widget : QApplication::topLevelWidgets())
+                           {
+                               auto* dialog = qobject_cast<QProgressDialog*>(widget);
+                               if (dialog && dialog->isVisible())
+                               {
+                                   seen = dialog->labelText();
+                                   QTest::mouseClick(dialog->findChild<QPushButton*>(), Qt::LeftButton);
+                               }
+                           }
+                       });
+    zmdatalog log;
+    QVERIFY(!log.load_file(fixture.path()));
+    QCOMPARE(seen, "Parsing CSV...");
+    QCOMPARE(log.get_errors(), (QStringList{"Operation was cancelled.", "General parser error"}));
+    QCOMPARE(log.get_row_count(), -1);
+    QCOMPARE(log.get_column_count(), -1);
 }
 
 void tst_zmdatalog::real_logs_data()
