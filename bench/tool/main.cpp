@@ -1,3 +1,4 @@
+#include "analyze_command.h"
 #include "load_command.h"
 
 #include <QApplication>
@@ -15,6 +16,8 @@ int main(int argc, char* argv[])
     const QString command = args.value(0);
     if (command == QLatin1String("load"))
         return run_load(args.mid(1));
+    if (command == QLatin1String("analyze"))
+        return run_analyze(args.mid(1));
     std::fprintf(stderr, "usage: korvane-bench load|analyze FILE [options]\n");
     return 2;
 }
