@@ -1,6 +1,141 @@
 // The commands that load logs and edit their dynamic columns.
-#include "app/mainwindow.h"
+#include "app/mainwindow_logs.h"
 
-void MainWindow::on_datalog_btn_clicked() {}
+#include "app/mainwindow.h"
+#include "app/modal_runner.h"
+#include "datalogs/datalog_load_dialog.h"
+#include "datalogs/module_datalog.h"
+#include "datalogs/zmdatalog.h"
+#include "store/database.h"
+#include "store/settings_record.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QProgressDialog>
+
+#include <memory>
+
+namespace
+{
+const QString last_log_dir_key = QStringLiteral("LAST_LOG_DIR");
+
+QStringList choose_log_files()
+{
+    QFileDialog dialog(nullptr, QStringLiteral("Select log file"),
+                       get_config(last_log_dir_key, QVariant()).toString());
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    if (modal_runner::exec(&dialog) != QDialog::Accepted)
+        return {};
+    return dialog.selectedFiles();
+}
+
+// The file name without directory and without everything from its first dot on;
+// a name that starts with its dot keeps it whole.
+QString log_name_of(const QString& path)
+{
+    const QFileInfo info(path);
+    const QString base = info.baseName();
+    return base.isEmpty() ? info.fileName() : base;
+}
+
+// The state of the window while logs load: a wait cursor, the "Loading logs..."
+// progress with its "Stop" button, and the main window's controls disabled so no
+// second command runs against a half-loaded workspace. All of it is undone on
+// every way out, before anything else is shown.
+class loading_session
+{
+public:
+    loading_session(QWidget* controls, int file_count)
+        : controls(controls),
+          progress(QStringLiteral("Loading logs..."), QStringLiteral("Stop"), 0, file_count)
+    {
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        controls->setEnabled(false);
+        progress.setWindowModality(Qt::NonModal);
+        progress.setMinimumDuration(250);
+        progress.show();
+    }
+    ~loading_session()
+    {
+        progress.close();
+        if (controls)
+            controls->setEnabled(true);
+        QGuiApplication::restoreOverrideCursor();
+    }
+    loading_session(const loading_session&) = delete;
+    loading_session& operator=(const loading_session&) = delete;
+
+    // False once "Stop" was pressed.
+    bool announce(int index, const QString& name)
+    {
+        progress.setValue(index);
+        progress.setLabelText(QStringLiteral("Loading ") + name);
+        return !progress.wasCanceled();
+    }
+
+private:
+    QPointer<QWidget> controls;
+    QProgressDialog progress;
+};
+
+// Loads the files in order with the accepted options, adding one module per
+// loaded log; returns an entry per file that failed.
+QStringList load_logs(MainWindow& window, const QStringList& paths, const datalog_load_dialog& options)
+{
+    QStringList failures;
+    loading_session session(window.centralWidget(), int(paths.size()));
+    for (int i = 0; i < paths.size(); ++i)
+    {
+        const QString& path = paths.at(i);
+        const QString name = log_name_of(path);
+        if (!session.announce(i, name))
+            break;
+        auto log = std::make_unique<zmdatalog>();
+        log->set_log_name(name);
+        options.apply_format(*log, false);
+        // Input too, so "Stop" can be pressed between files; the disabled controls
+        // keep it away from the rest of the window.
+        QCoreApplication::processEvents();
+        if (!log->load_file(path))
+        {
+            failures.append(path + QStringLiteral(":\n") + log->get_errors().join(QLatin1Char('\n')));
+            continue;
+        }
+        log->reload_dynamic_columns(load_dynamic_columns());
+        window.add_module(new module_datalog(std::move(log), name));
+    }
+    return failures;
+}
+} // namespace
+
+dyncol_list load_dynamic_columns()
+{
+    dyncol_list columns;
+    settings_record record;
+    if (decode_record(record, get_config(QStringLiteral("DYNCOL"), QVariant()).toString(),
+                      QStringLiteral("DYNCOL")))
+        columns.from_record(record);
+    return columns;
+}
+
+void MainWindow::on_datalog_btn_clicked()
+{
+    const QStringList paths = choose_log_files();
+    if (paths.isEmpty())
+        return;
+    set_config(last_log_dir_key, QFileInfo(paths.first()).absolutePath());
+
+    datalog_load_dialog options(paths.first());
+    if (modal_runner::exec(&options) != QDialog::Accepted)
+        return;
+
+    const QStringList failures = load_logs(*this, paths, options);
+    if (!failures.isEmpty())
+        show_error(QStringLiteral("Some logs were not loaded.  Errors below:\n") +
+                   failures.join(QLatin1Char('\n')));
+}
 
 void MainWindow::on_dynamic_col_btn_clicked() {}
