@@ -110,6 +110,22 @@ log_tokenizer::status log_tokenizer::feed(const char* bytes, qsizetype size)
                 continue;
             }
         }
+        else if (state == mode::quoted && !after_cr)
+        {
+            // Inside quotes only the closing quote and a CR (whose LF is dropped) are special.
+            const char* const run = p;
+            while (p != end && *p != '"' && *p != '\r')
+                ++p;
+            if (p != run)
+            {
+                quote_just_opened = false;
+                const status s = data_bytes(run, p - run);
+                if (s != status::proceed)
+                    return s;
+            }
+            if (p == end)
+                break;
+        }
         const status s = next_byte(*p++);
         if (s != status::proceed)
             return s;
