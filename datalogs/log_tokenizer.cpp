@@ -251,7 +251,8 @@ bool tokenize_stream(QIODevice& stream, log_tokenizer& tokenizer, parse_progress
 {
     QByteArray block(block_size, Qt::Uninitialized);
     qint64 total = 0;
-    while (!stream.atEnd())
+    // A pipe is "at its end" whenever nothing is buffered yet: read it until it gives nothing.
+    while (stream.isSequential() || !stream.atEnd())
     {
         if (progress.was_cancelled())
         {

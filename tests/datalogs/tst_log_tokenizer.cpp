@@ -28,19 +28,25 @@ struct parse_result
     log_storage storage;
 };
 
+parse_result parse_stream(QIODevice& stream, const log_read_options& options, qint64 block_size,
+                          bool boolean_translation = false)
+{
+    parse_result result;
+    result.storage.set_boolean_translation(boolean_translation);
+    log_tokenizer tokenizer(options, result.storage, result.errors);
+    never_cancel progress;
+    result.ok = tokenize_stream(stream, tokenizer, progress, result.errors, block_size);
+    result.columns = tokenizer.column_count();
+    return result;
+}
+
 parse_result parse(const QByteArray& text, const log_read_options& options, qint64 block_size,
                    bool boolean_translation = false)
 {
     QBuffer buffer;
     buffer.setData(text);
     buffer.open(QIODevice::ReadOnly);
-    parse_result result;
-    result.storage.set_boolean_translation(boolean_translation);
-    log_tokenizer tokenizer(options, result.storage, result.errors);
-    never_cancel progress;
-    result.ok = tokenize_stream(buffer, tokenizer, progress, result.errors, block_size);
-    result.columns = tokenizer.column_count();
-    return result;
+    return parse_stream(buffer, options, block_size, boolean_translation);
 }
 
 QString visible(QString text)
@@ -130,6 +136,27 @@ public:
     QList<qint64> totals;
 };
 
+// A pipe: nothing is buffered before the first read.
+class pipe_device : public QIODevice
+{
+public:
+    explicit pipe_device(const QByteArray& data) : data(data) {}
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char* out, qint64 max_size) override
+    {
+        const qint64 size = std::min(max_size, qint64(data.size()));
+        std::memcpy(out, data.constData(), size_t(size));
+        data.remove(0, size);
+        return size;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QByteArray data;
+};
+
 class failing_device : public QIODevice
 {
 public:
@@ -168,6 +195,7 @@ private slots:
     void fast_numbers_match_framework();
     void cancel_is_asked_before_each_block();
     void read_error_fails_once();
+    void reads_a_pipe_to_its_end();
 };
 
 void tst_log_tokenizer::tokenize_data()
@@ -543,6 +571,14 @@ void tst_log_tokenizer::read_error_fails_once()
     log_tokenizer empty_tokenizer(log_read_options(), storage, empty_errors);
     QVERIFY(tokenize_stream(empty, empty_tokenizer, progress, empty_errors));
     QCOMPARE(empty_tokenizer.column_count(), -1);
+}
+
+void tst_log_tokenizer::reads_a_pipe_to_its_end()
+{
+    pipe_device pipe(QByteArray("a,b\n1,2\n3,4\n"));
+    pipe.open(QIODevice::ReadOnly);
+    QVERIFY(pipe.atEnd());
+    QCOMPARE(describe(parse_stream(pipe, log_read_options(), 5)), "a|b / 1|2 / 3|4");
 }
 
 QTEST_GUILESS_MAIN(tst_log_tokenizer)
