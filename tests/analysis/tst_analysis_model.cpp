@@ -205,6 +205,12 @@ private slots:
         QCOMPARE(analysis.get_cell(0, 0).calc, 0.0);
         QCOMPARE(analysis.get_cell(0, 0).count, 3);
         QVERIFY(geometry.wait());
+
+        // Asked again on its own, it still signals.
+        QSignalSpy data(&analysis, &zmtablemodel::data_changed);
+        analysis.calculate();
+        QVERIFY(data.wait());
+        QCOMPARE(analysis.get_errors().size(), 2);
     }
 
     void record_of_2d_analysis()
