@@ -1,14 +1,22 @@
 #include "datalogs/log_storage.h"
 
 #include <algorithm>
+#include <new>
 
 void log_storage::reserve(qsizetype fields, qsizetype bytes)
 {
-    values.reserve(size_t(fields));
-    ends.reserve(size_t(fields));
-    segment_starts.reserve(size_t(fields >> segment_bits) + 1);
-    if (bytes > arena_capacity)
-        grow_arena(bytes - arena_size);
+    try
+    {
+        values.reserve(size_t(fields));
+        ends.reserve(size_t(fields));
+        segment_starts.reserve(size_t(fields >> segment_bits) + 1);
+        if (bytes > arena_capacity)
+            grow_arena(bytes - arena_size);
+    }
+    catch (const std::bad_alloc&)
+    {
+        // Only an estimate was refused; the store grows as the fields come.
+    }
 }
 
 void log_storage::grow_arena(qsizetype needed)

@@ -69,7 +69,7 @@ private:
     bool is_file_column(int col) const { return col >= 0 && col < file_column_count; }
     bool is_dynamic_column(int col) const
     {
-        return col >= file_column_count && col - file_column_count < dynamic_names.size();
+        return col >= 0 && col >= file_column_count && col - file_column_count < dynamic_names.size();
     }
     void clear_fields();
     void index_names();
