@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <limits>
 #include <malloc.h>
+#include <memory>
 #include <vector>
 
 namespace
@@ -107,14 +108,27 @@ int main(int argc, char* argv[])
         log_storage storage;
         report("state machine, every line skipped", size, time_tokenizer(path, nothing_stored, storage));
     }
+    qsizetype stored_fields = 0;
     {
         log_storage storage;
         storage.reserve(size / 4, size);
         report("tokenize into the field store", size, time_tokenizer(path, log_read_options(), storage));
+        stored_fields = storage.field_count();
     }
     {
-        // The same again in memory that the first run touched: the difference is the cost of
-        // first-touch page faults, which some virtual machines make very expensive.
+        // Writing as many fresh bytes as the store above holds, one byte per page: the part
+        // of the first run that is the price of first-touch page faults alone.
+        // A number and an end offset per field, and the field bytes (the file less its separators).
+        const qsizetype touched = stored_fields * 12 + size - stored_fields;
+        std::unique_ptr<char[]> fresh(new char[size_t(touched)]);
+        QElapsedTimer timer;
+        timer.start();
+        for (qsizetype at = 0; at < touched; at += 4096)
+            fresh[size_t(at)] = 1;
+        report("first touch of the store's memory alone", size, timer.nsecsElapsed());
+    }
+    {
+        // The same again in memory that the first run touched.
         log_storage storage;
         storage.reserve(size / 4, size);
         report("tokenize again, memory reused", size, time_tokenizer(path, log_read_options(), storage));
@@ -153,7 +167,7 @@ int main(int argc, char* argv[])
     timer.start();
     if (!log.load_file(path))
         std::printf("load failed: %s\n", qPrintable(log.get_errors().join("; ")));
-    report("load_file with progress dialog", size, timer.nsecsElapsed());
+    report("load_file with progress dialog, memory reused", size, timer.nsecsElapsed());
 
     const int rows = log.get_row_count();
     const int columns = log.get_column_count();
