@@ -14,7 +14,9 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QProgressDialog>
+#include <QScreen>
 
+#include <algorithm>
 #include <memory>
 
 namespace
@@ -57,6 +59,11 @@ public:
         progress.setWindowModality(Qt::NonModal);
         progress.setMinimumDuration(250);
         progress.show();
+        // The loader's own progress opens at the centre of the screen: keep "Stop"
+        // above it, where it can still be reached while a file parses.
+        const QRect screen = progress.screen()->availableGeometry();
+        progress.move(screen.center().x() - progress.width() / 2,
+                      std::max(screen.top(), screen.center().y() - 2 * progress.frameGeometry().height()));
     }
     ~loading_session()
     {

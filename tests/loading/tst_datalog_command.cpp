@@ -1,3 +1,4 @@
+#include "app/column_button.h"
 #include "app/mainwindow.h"
 #include "datalogs/dyncol_list.h"
 #include "datalogs/zmdatalog.h"
@@ -11,6 +12,7 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QProgressDialog>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -290,20 +292,73 @@ private slots:
         const QStringList paths = write_files({"a.csv", "b.csv", "c.csv"});
         script->on_dialog(pick_files(paths));
         script->on_dialog(answer_load_dialog("ok_btn"));
-        bool stopped = false;
+        QString pressed;
         on_module_added(
             [&]
             {
                 QProgressDialog* progress = loading_progress();
-                if (progress && !stopped)
-                    QTest::mouseClick(progress->findChild<QPushButton*>(), Qt::LeftButton);
-                stopped = true;
+                if (!progress || !pressed.isEmpty())
+                    return;
+                auto* stop = progress->findChild<QPushButton*>();
+                pressed = stop->text();
+                QTest::mouseClick(stop, Qt::LeftButton);
             });
 
         press_datalog();
 
+        QCOMPARE(pressed, QString("Stop"));
         QCOMPARE(module_names(), QStringList{"a"});
         QVERIFY(!loading_progress());
+    }
+
+    void real_logs_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("tabs");
+        QTest::addColumn<int>("header");
+        QTest::addColumn<int>("data");
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<int>("records");
+        QTest::newRow("quoted header after a preamble")
+            << "zeitronix_zt2_open_loop_v2.head.csv" << false << 3 << 4 << 7 << 25;
+        QTest::newRow("comment lines, file name as last header cell")
+            << "mhd_n55_pull.head.csv" << false << 4 << 5 << 32 << 13;
+        QTest::newRow("tabs with a units line")
+            << "speeduino_ts_2026-06-27_15.56.58.head.msl" << true << 3 << 5 << 57 << 12;
+    }
+    void real_logs()
+    {
+        QFETCH(QString, file);
+        QFETCH(bool, tabs);
+        QFETCH(int, header);
+        QFETCH(int, data);
+        QFETCH(int, columns);
+        QFETCH(int, records);
+        const QString path = QString(KORVANE_REALDATA_DIR) + "/logs/" + file;
+        if (!QFile::exists(path))
+            QSKIP("the real-world sample logs are not available");
+
+        script->on_dialog(pick_files({path}));
+        script->on_dialog(
+            answer_load_dialog("ok_btn",
+                               [tabs, header, data](QDialog* d)
+                               {
+                                   if (tabs)
+                                       d->findChild<QRadioButton*>("tsv_box")->setChecked(true);
+                                   d->findChild<QSpinBox*>("data_line_box")->setValue(data);
+                                   d->findChild<QSpinBox*>("header_line_box")->setValue(header);
+                                   d->findChild<column_button*>("timeref_btn")->set_column("Time");
+                               }));
+        press_datalog();
+
+        const QList<zmdatalog*> logs = window->get_datalogs();
+        QCOMPARE(logs.size(), 1);
+        const zmdatalog* log = logs.first();
+        QCOMPARE(log->get_column_count(), columns);
+        QCOMPARE(log->get_row_count(), records);
+        QCOMPARE(log->get_column_label(0), QString("Time"));
+        QCOMPARE(log->get_time_column(), 0);
+        QCOMPARE(module_names(), QStringList{QFileInfo(path).baseName()});
     }
 
     void stored_dynamic_columns_join_each_new_log_data()
