@@ -43,13 +43,29 @@ QColor color_scale::color_at(double value) const
 
 void color_scale::insert_point(const color_scale_point& point)
 {
-    // A value no point reaches (also NaN) lands at the end.
+    // The ends are tested first: a scale read from a record may hold its points out of order.
+    if (points_.isEmpty() || point.value > points_.last().value)
+    {
+        points_.append(point);
+        return;
+    }
+    if (point.value < points_.first().value)
+    {
+        points_.prepend(point);
+        return;
+    }
+    for (color_scale_point& p : points_)
+    {
+        if (p.value == point.value)
+        {
+            p.color = point.color;
+            return;
+        }
+    }
+    // A value no point exceeds (NaN) lands at the end.
     const auto later = std::find_if(points_.begin(), points_.end(),
-                                    [&](const color_scale_point& p) { return p.value >= point.value; });
-    if (later != points_.end() && later->value == point.value)
-        later->color = point.color;
-    else
-        points_.insert(later, point);
+                                    [&](const color_scale_point& p) { return p.value > point.value; });
+    points_.insert(later, point);
 }
 
 void color_scale::add_point(double value, const QColor& color)

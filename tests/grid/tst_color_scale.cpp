@@ -157,6 +157,16 @@ private slots:
         scale.set_no_match_color(no_match);
         QVERIFY(scale.from_record(record));
         QCOMPARE(values_of(scale), (QList<double>{10, 0}));
+
+        // Points out of order: the ends are tested first, then an equal value anywhere.
+        scale.add_point(5, yellow);
+        QCOMPARE(values_of(scale), (QList<double>{10, 0, 5}));
+
+        record.set_value("POINTS", QVariantList{QColor(red), 0.0, QColor(green), 10.0, QColor(yellow), 5.0});
+        QVERIFY(scale.from_record(record));
+        scale.add_point(5, Qt::blue);
+        QCOMPARE(values_of(scale), (QList<double>{0, 10, 5}));
+        QCOMPARE(scale.points()[2].color, QColor(Qt::blue));
     }
 };
 
