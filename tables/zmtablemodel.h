@@ -70,6 +70,9 @@ public:
     virtual int get_column_width(int col) const;
     virtual table_axis get_x_axis() const;
     virtual table_axis get_y_axis() const;
+    // The defaults read the one label, as the default axes do; a model that overrides
+    // get_x_axis / get_y_axis overrides these too, or rounded labels would stand in
+    // for its breakpoints.
     virtual double get_x_value(int col) const;
     virtual double get_y_value(int row) const;
     virtual QString get_x_axis_name() const;
