@@ -126,7 +126,8 @@ private slots:
     void find_segment_agrees_with_the_rule()
     {
         QRandomGenerator random(11);
-        for (int count = 2; count <= 14; ++count)
+        // Short lines one by one, then long ones whose midpoints are searched by halving.
+        for (int count = 2; count <= 101; count += count < 14 ? 1 : 29)
         {
             QList<double> breakpoints;
             for (int i = 0; i < count; ++i)
@@ -384,9 +385,9 @@ private slots:
                 for (const axis_search_mode mode : {axis_search_mode::lower, axis_search_mode::nearest})
                     QCOMPARE(lookup.find_index(v, mode), axis.find_index(v, mode));
         }
-        // Every length the halving search can meet, on uneven breakpoints.
+        // Every length up to well past the point where the counting pass gives way to halving.
         QRandomGenerator random(7);
-        for (int count = 1; count <= 40; ++count)
+        for (int count = 1; count <= 160; ++count)
         {
             QList<double> values;
             for (int i = 0; i < count; ++i)
