@@ -136,7 +136,11 @@ bool parse_analyze_options(const QStringList& args, analyze_request* request, QS
             request->filters.append(filter);
         }
         else if (option == QLatin1String("--display"))
+        {
+            // The analysis ignores other names, which would quietly print the averages.
+            ok = QStringList({"AVG", "MIN", "MAX", "COUNT", "CALC"}).contains(value);
             request->display = value;
+        }
         else if (option == QLatin1String("--equation"))
             request->equation = value;
         else
