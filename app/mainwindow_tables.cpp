@@ -1,6 +1,25 @@
 // The commands that create static and compare tables.
 #include "app/mainwindow.h"
 
-void MainWindow::on_table_btn_clicked() {}
+#include "tablemodules/module_table.h"
+
+#include <QGuiApplication>
+
+void MainWindow::on_table_btn_clicked()
+{
+    const QList<module*> selected = get_selected_modules();
+    module_table* created = nullptr;
+    if (QGuiApplication::keyboardModifiers().testFlag(Qt::ControlModifier) && selected.size() == 1 &&
+        selected.first()->get_kind() != module_kind::datalog && selected.first()->get_model())
+    {
+        created = new module_table(selected.first()->get_model());
+        created->set_custom_name(selected.first()->get_name() + QStringLiteral(" Copy"));
+    }
+    else
+    {
+        created = new module_table;
+    }
+    add_module(created);
+}
 
 void MainWindow::on_compare_btn_clicked() {}

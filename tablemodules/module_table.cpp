@@ -1,0 +1,165 @@
+#include "tablemodules/module_table.h"
+
+#include "app/modal_runner.h"
+#include "store/settings_record.h"
+#include "tablemodules/cell_expression.h"
+#include "tables/number_format.h"
+#include "tables/zmtable.h"
+#include "ui_module_table.h"
+
+module_table::module_table() : ui(std::make_unique<Ui::module_table>()), table(std::make_unique<zmtable>())
+{
+    ui->setupUi(this);
+    ui->renderer->set_model(table.get());
+    connect(this, &module::name_changed, ui->rename_btn, &QPushButton::setText);
+    set_icon(QStringLiteral("3x3_grid_icon&16.png"));
+    set_name(QStringLiteral("Untitled Table"));
+    ui->lineEdit->clear();
+    update_history_buttons();
+    ui->calc_err->hide();
+    connect(ui->renderer, &zmtablewidget::cell_doubleclicked, this, &module_table::edit_item);
+}
+
+module_table::module_table(const QList<zmdatalog*>& logs) : module_table()
+{
+    this->logs = logs;
+}
+
+module_table::module_table(const zmtablemodel* model) : module_table()
+{
+    if (model && model->get_table_kind() != table_kind::flat_list)
+        table->copy_from(*model);
+}
+
+module_table::~module_table()
+{
+    // The view lets go of the table before the table goes.
+    ui->renderer->set_model(nullptr);
+}
+
+module_kind module_table::get_kind() const
+{
+    return module_kind::table;
+}
+
+zmtablemodel* module_table::get_model() const
+{
+    return table.get();
+}
+
+module* module_table::clone() const
+{
+    auto* copy = new module_table(table.get());
+    copy->ui->renderer->from_record(ui->renderer->to_record());
+    copy->set_custom_name(get_name() + QStringLiteral(" Copy"));
+    return copy;
+}
+
+void module_table::set_table(const zmtable& source)
+{
+    table->copy_from(source);
+    ui->renderer->set_model(table.get());
+}
+
+zmtable module_table::get_table_copy() const
+{
+    return zmtable(*table);
+}
+
+void module_table::set_custom_name(const QString& name)
+{
+    custom_name = name;
+    set_name(name);
+}
+
+void module_table::push_undo()
+{
+    undo.push_back(std::make_unique<zmtable>(*table));
+    redo.clear();
+    update_history_buttons();
+}
+
+void module_table::edit_item(int row, int column)
+{
+    ui->lineEdit->setText(format_g6(table->get_cell_value(row, column)));
+    ui->lineEdit->setFocus(Qt::OtherFocusReason);
+    ui->lineEdit->selectAll();
+}
+
+void module_table::on_rename_btn_clicked()
+{
+    bool ok = false;
+    const QString name = modal_runner::get_text(nullptr, QStringLiteral("Table name"),
+                                                QStringLiteral("Enter name for table."), get_name(), &ok);
+    if (ok && !name.isEmpty())
+        set_custom_name(name);
+}
+
+void module_table::on_set_btn_clicked()
+{
+    cell_expression expression;
+    QString error = expression.compile(ui->lineEdit->text());
+    if (error.isEmpty())
+    {
+        ui->calc_err->hide();
+        const QList<cell_coord> cells = table->get_selected_cells();
+        if (cells.isEmpty())
+            return;
+        push_undo();
+        error = expression.apply(*table, cells);
+    }
+    if (!error.isEmpty())
+    {
+        ui->calc_err->setText(error);
+        ui->calc_err->show();
+    }
+}
+
+void module_table::on_lineEdit_returnPressed()
+{
+    ui->set_btn->click();
+}
+
+void module_table::on_clr_btn_clicked()
+{
+    for (const cell_coord& cell : table->get_selected_cells())
+        table->clear_cell(cell.row, cell.col);
+}
+
+void module_table::on_undo_btn_clicked()
+{
+    step_history(undo, redo);
+}
+
+void module_table::on_redo_btn_clicked()
+{
+    step_history(redo, undo);
+}
+
+void module_table::step_history(history& from, history& keep)
+{
+    if (from.empty())
+        return;
+    const std::unique_ptr<zmtable> snapshot = std::move(from.back());
+    from.pop_back();
+    keep.push_back(std::make_unique<zmtable>(*table));
+    const bool layout_changes = !snapshot->get_x_axis().equals(table->get_x_axis()) ||
+                                !snapshot->get_y_axis().equals(table->get_y_axis());
+    table->copy_from(*snapshot);
+    update_history_buttons();
+    if (layout_changes)
+        name_after_layout();
+}
+
+void module_table::update_history_buttons()
+{
+    ui->undo_btn->setEnabled(!undo.empty());
+    ui->redo_btn->setEnabled(!redo.empty());
+}
+
+void module_table::name_after_layout()
+{
+    if (!custom_name.isEmpty())
+        return;
+    set_name(QStringLiteral("Untitled (%1x%2)").arg(table->get_column_count()).arg(table->get_row_count()));
+}

@@ -1,0 +1,107 @@
+#include "app/mainwindow.h"
+#include "fake_module.h"
+#include "modal_script.h"
+#include "table_fixture.h"
+#include "tablemodules/module_table.h"
+#include "temp_database.h"
+
+#include <QListWidget>
+#include <QToolButton>
+#include <QtTest>
+
+class tst_static_command : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<temp_database> db;
+    std::unique_ptr<modal_script> script;
+    std::unique_ptr<MainWindow> window;
+
+    void select(const QList<module*>& modules)
+    {
+        QListWidget* list = window->findChild<QListWidget*>("list");
+        list->clearSelection();
+        Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+        for (module* m : modules)
+        {
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers,
+                              list->visualItemRect(m->get_list_item()).center());
+            modifiers = Qt::ControlModifier;
+        }
+    }
+
+private slots:
+    void init()
+    {
+        db = std::make_unique<temp_database>();
+        QVERIFY(db->ok());
+        script = std::make_unique<modal_script>();
+        window = std::make_unique<MainWindow>();
+        window->resize(1169, 695);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    }
+
+    void cleanup()
+    {
+        window.reset();
+        QVERIFY2(script->ok(), qPrintable(script->failure()));
+        script.reset();
+        db.reset();
+    }
+
+    // Selection: "table" (a static table named Boost), "log", "graph" (no model),
+    // "two" (table and log) or "none".
+    void create_data()
+    {
+        QTest::addColumn<QString>("selection");
+        QTest::addColumn<bool>("ctrl");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QStringList>("rows");
+
+        QTest::newRow("plain") << "table" << false << "Untitled Table" << QStringList{};
+        QTest::newRow("ctrl, one table") << "table" << true << "Boost Copy" << QStringList{"1 -", "3 4"};
+        QTest::newRow("ctrl, a log") << "log" << true << "Untitled Table" << QStringList{};
+        QTest::newRow("ctrl, no model") << "graph" << true << "Untitled Table" << QStringList{};
+        QTest::newRow("ctrl, two modules") << "two" << true << "Untitled Table" << QStringList{};
+        QTest::newRow("ctrl, nothing") << "none" << true << "Untitled Table" << QStringList{};
+    }
+
+    void create()
+    {
+        QFETCH(QString, selection);
+        QFETCH(bool, ctrl);
+        QFETCH(QString, name);
+        QFETCH(QStringList, rows);
+
+        auto* boost = new module_table;
+        zmtable source;
+        fill_table(source, axis({1, 2}), axis({5, 6}), {"1 -", "3 4"});
+        boost->set_table(source);
+        boost->set_custom_name("Boost");
+        window->add_module(boost);
+        auto* log = new fake_module(module_kind::datalog, true, "log");
+        window->add_module(log);
+        auto* graph = new fake_module(module_kind::graph, false, "graph");
+        window->add_module(graph);
+        const QMap<QString, QList<module*>> selections = {
+            {"table", {boost}}, {"log", {log}}, {"graph", {graph}}, {"two", {boost, log}}, {"none", {}}};
+        select(selections[selection]);
+        QCOMPARE(window->get_selected_modules().size(), selections[selection].size());
+
+        QTest::mouseClick(window->findChild<QToolButton*>("table_btn"), Qt::LeftButton,
+                          ctrl ? Qt::ControlModifier : Qt::NoModifier);
+
+        const QList<module*> selected = window->get_selected_modules();
+        QCOMPARE(selected.size(), 1);
+        auto* created = qobject_cast<module_table*>(selected.first());
+        QVERIFY(created);
+        QCOMPARE(window->get_modules().size(), 4);
+        QCOMPARE(created->get_name(), name);
+        QCOMPARE(rows_of(*created->get_model()), rows);
+        QVERIFY(window->get_sources(created).isEmpty());
+    }
+};
+
+QTEST_MAIN(tst_static_command)
+#include "tst_static_command.moc"
