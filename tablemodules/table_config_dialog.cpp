@@ -1,0 +1,143 @@
+#include "tablemodules/table_config_dialog.h"
+
+#include "app/modal_runner.h"
+#include "datalogs/zmdatalog.h"
+#include "tablemodules/romraider_layout.h"
+#include "ui_table_config_dialog.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+
+#include <cmath>
+#include <limits>
+
+table_config_dialog::table_config_dialog(const QList<zmdatalog*>& logs_in)
+    : QDialog(nullptr), ui(std::make_unique<Ui::table_config_dialog>())
+{
+    ui->setupUi(this);
+    for (zmdatalog* log : logs_in)
+        logs.append(log);
+    if (has_logs())
+    {
+        const QStringList common = get_common_columns(logs_in);
+        ui->xaxis_data_btn->set_columns(common);
+        ui->yaxis_data_btn->set_columns(common);
+    }
+    ui->autosize_btn->setVisible(has_logs());
+    update_ui();
+    connect(ui->xaxis_data_btn, &column_button::changed, this, &table_config_dialog::update_ui);
+    connect(ui->yaxis_data_btn, &column_button::changed, this, &table_config_dialog::update_ui);
+    connect(ui->xaxis_config, &axis_configurator_widget::changed, this, &table_config_dialog::update_ui);
+    connect(ui->yaxis_config, &axis_configurator_widget::changed, this, &table_config_dialog::update_ui);
+    connect(ui->table3d_chkbox, &QPushButton::toggled, this, &table_config_dialog::update_ui);
+}
+
+table_config_dialog::~table_config_dialog() = default;
+
+void table_config_dialog::set_axes(const table_axis& x, const table_axis& y)
+{
+    ui->xaxis_config->set_axis(x);
+    ui->yaxis_config->set_axis(y);
+    ui->xaxis_data_btn->set_column(x.name);
+    ui->yaxis_data_btn->set_column(y.name);
+    ui->table3d_chkbox->setChecked(!(y.is_valid() && !x.is_valid()));
+    update_ui();
+}
+
+table_axis table_config_dialog::get_x_axis() const
+{
+    if (!ui->table3d_chkbox->isChecked())
+        return table_axis();
+    table_axis x = ui->xaxis_config->get_axis();
+    x.name = ui->xaxis_data_btn->column();
+    return x;
+}
+
+table_axis table_config_dialog::get_y_axis() const
+{
+    table_axis y = ui->yaxis_config->get_axis();
+    y.name = ui->yaxis_data_btn->column();
+    return y;
+}
+
+void table_config_dialog::update_ui()
+{
+    const bool is_3d = ui->table3d_chkbox->isChecked();
+    const bool x_valid = ui->xaxis_config->is_axis_valid();
+    const bool y_valid = ui->yaxis_config->is_axis_valid();
+    const bool x_chosen = ui->xaxis_data_btn->is_set();
+    const bool y_chosen = ui->yaxis_data_btn->is_set();
+    // Without logs both buttons count as chosen, which folds the two modes together.
+    const bool ok = is_3d ? x_valid && y_valid && x_chosen && y_chosen : y_valid && y_chosen;
+    ui->x_group->setVisible(is_3d);
+    ui->ok_btn->setEnabled(ok);
+    ui->swap_btn->setEnabled(is_3d && ok);
+    ui->autosize_btn->setEnabled(!has_logs() || (is_3d ? x_chosen && y_chosen : y_chosen));
+}
+
+void table_config_dialog::on_ok_btn_clicked()
+{
+    accept();
+}
+
+void table_config_dialog::on_cancel_btn_clicked()
+{
+    reject();
+}
+
+void table_config_dialog::on_autosize_btn_clicked()
+{
+    autosize(ui->xaxis_data_btn, ui->xaxis_config);
+    autosize(ui->yaxis_data_btn, ui->yaxis_config);
+}
+
+void table_config_dialog::autosize(column_button* button, axis_configurator_widget* editor)
+{
+    if (!has_logs() || !button->is_set())
+        return;
+    double min = std::numeric_limits<double>::max();
+    double max = std::numeric_limits<double>::lowest();
+    bool found = false;
+    for (const zmdatalog* log : logs)
+    {
+        // A column that came in with the axes may be missing from some log: skip that
+        // log rather than count its 0.0 for a missing column.
+        const int column = log ? log->find_column(button->column()) : -1;
+        if (column == -1)
+            continue;
+        const int rows = log->get_row_count();
+        for (int row = 0; row < rows; ++row)
+        {
+            const double v = log->get_cell_value(row, column);
+            if (!std::isfinite(v))
+                continue;
+            min = std::min(min, v);
+            max = std::max(max, v);
+            found = true;
+        }
+    }
+    if (found)
+        editor->autofill(min, max, 17);
+}
+
+void table_config_dialog::on_swap_btn_clicked()
+{
+    const table_axis x = ui->xaxis_config->get_axis();
+    const table_axis y = ui->yaxis_config->get_axis();
+    const QString x_column = ui->xaxis_data_btn->column();
+    const QString y_column = ui->yaxis_data_btn->column();
+    ui->xaxis_config->set_axis(y);
+    ui->yaxis_config->set_axis(x);
+    ui->xaxis_data_btn->set_column(y_column);
+    ui->yaxis_data_btn->set_column(x_column);
+    update_ui();
+}
+
+void table_config_dialog::on_romraider_btn_clicked()
+{
+    romraider_layout layout;
+    if (!read_romraider_layout(QGuiApplication::clipboard()->text(), layout))
+        return;
+    ui->xaxis_config->set_values(layout.x);
+    ui->yaxis_config->set_values(layout.y);
+}
