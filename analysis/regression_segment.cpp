@@ -4,18 +4,21 @@
 
 #include <cmath>
 
-namespace
-{
-// Below this share of n * sum(t * t) the determinant is rounding noise: the samples share one t.
-constexpr double degenerate_share = 1e-9;
-} // namespace
-
 void regression_segment::add_sample(double t, double z)
 {
     if (z < m_min)
         m_min = z;
     if (z > m_max)
         m_max = z;
+    if (m_samples.empty())
+        m_t_origin = t;
+    if (t < m_t_low)
+        m_t_low = t;
+    if (t > m_t_high)
+        m_t_high = t;
+    // Sums over t taken from the first sample's t: the determinant then keeps the spread of t
+    // instead of cancelling two near-equal large squares.
+    t -= m_t_origin;
     m_sum_tz += t * z;
     m_sum_t += t;
     m_sum_z += z;
@@ -33,19 +36,22 @@ void regression_segment::fit()
     {
         m_slope = 0;
         m_intercept = 0;
+        m_shifted_intercept = 0;
         return;
     }
     const double d = n * m_sum_tt - m_sum_t * m_sum_t;
-    // Written so that a NaN determinant (overflowing sums) counts as degenerate too.
-    if (!(d > degenerate_share * n * m_sum_tt))
+    // All samples at one t have no line; nor do sums that overflowed (written so NaN fails too).
+    if (!(m_t_low < m_t_high) || !std::isfinite(d) || !(d > 0))
     {
         m_degenerate = true;
         m_slope = std::numeric_limits<double>::quiet_NaN();
         m_intercept = std::numeric_limits<double>::quiet_NaN();
+        m_shifted_intercept = m_intercept;
         return;
     }
     m_slope = (n * m_sum_tz - m_sum_t * m_sum_z) / d;
-    m_intercept = (m_sum_z * m_sum_tt - m_sum_tz * m_sum_t) / d;
+    m_shifted_intercept = (m_sum_z * m_sum_tt - m_sum_tz * m_sum_t) / d;
+    m_intercept = m_shifted_intercept - m_slope * m_t_origin;
 }
 
 double regression_segment::residual_sum() const
@@ -55,7 +61,7 @@ double regression_segment::residual_sum() const
         double sum = 0;
         for (const sample& s : m_samples)
         {
-            const double e = s.t * m_slope + m_intercept - s.z;
+            const double e = s.t * m_slope + m_shifted_intercept - s.z;
             sum += e * e;
         }
         m_residual = sum;

@@ -20,7 +20,7 @@ public:
     double residual_sum() const;
     bool is_good(double threshold) const;
 
-    // All samples at one t (the determinant is zero, or zero up to rounding): no line.
+    // All samples at one t, or sums that no longer give a positive determinant: no line.
     bool is_degenerate() const { return m_degenerate; }
     int get_sample_count() const { return int(m_samples.size()); }
     double get_min() const { return m_min; }
@@ -38,11 +38,15 @@ private:
 
     double m_min = std::numeric_limits<double>::max();
     double m_max = std::numeric_limits<double>::lowest();
-    // One array of pairs, held inline: a model appends to hundreds of segments in turn, and
-    // each append then touches only the segment and its array's tail.
+    // One array of pairs (t less m_t_origin), held inline: a model appends to hundreds of segments in turn,
+    // and each append then touches only the segment and its array's tail.
     std::vector<sample> m_samples;
     double m_slope = 0;
     double m_intercept = 0;
+    double m_shifted_intercept = 0; // the line's value at m_t_origin
+    double m_t_low = std::numeric_limits<double>::infinity();
+    double m_t_high = -std::numeric_limits<double>::infinity();
+    double m_t_origin = 0; // the first sample's t; the sums below are over t - m_t_origin
     double m_sum_tz = 0;
     double m_sum_t = 0;
     double m_sum_z = 0;

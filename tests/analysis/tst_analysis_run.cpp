@@ -412,6 +412,24 @@ private slots:
         QCOMPARE(analysis->is_cell_empty(0, 0), method == zmanalysis::x_linear_regression);
     }
 
+    // An end segment of two samples only 0.01 apart is a line: it counts in the row line's
+    // average error, which keeps the threshold low enough to leave segment 0 untrusted.
+    void regression_close_samples_count_in_the_average()
+    {
+        const auto log = named_log("X,Y,V\n1000,0,1001.58\n1001,0,1000.42\n1002,0,1002.42\n1003,0,1007.58\n"
+                                   "1004,0,1008\n1005,0,1010\n1010,0,1021\n1011,0,1021\n1012,0,1023\n"
+                                   "1013,0,1027\n1014,0,1028\n1015,0,1030\n1022,0,1044\n1022.01,0,1050\n",
+                                   "close");
+        auto analysis = make_analysis(make_axis("X", {1000, 1010, 1020, 1030}), make_axis("Y", {0, 100}),
+                                      zmanalysis::x_linear_regression);
+        analysis->analyze({log.get()});
+        QVERIFY(analysis->is_cell_empty(0, 0));
+        QVERIFY(!analysis->is_cell_empty(0, 1));
+        QVERIFY(qAbs(analysis->get_cell_value(0, 1) - 1020) < 1e-9);
+        QVERIFY(analysis->is_cell_empty(0, 2));
+        QVERIFY(analysis->is_cell_empty(0, 3));
+    }
+
     void regression_fits_all_logs_together()
     {
         const auto rows_0 = named_log(plane_log({0}), "y0");

@@ -96,6 +96,28 @@ private slots:
         QVERIFY(!segment.is_good(largest));
     }
 
+    // Samples that differ in t, however little, are a line like any other.
+    void segment_distinct_t_data()
+    {
+        QTest::addColumn<double>("t0");
+        QTest::addColumn<double>("t1");
+        QTest::newRow("1022 and 1022.01") << 1022.0 << 1022.01;
+        QTest::newRow("1e-6 apart at 1e6") << 1e6 << 1e6 + 1e-6;
+    }
+    void segment_distinct_t()
+    {
+        QFETCH(double, t0);
+        QFETCH(double, t1);
+        regression_segment segment;
+        segment.add_sample(t0, 10);
+        segment.add_sample(t1, 16);
+        segment.fit();
+        QVERIFY(!segment.is_degenerate());
+        QVERIFY(qAbs(segment.get_slope() * (t1 - t0) - 6) < 1e-9);
+        QVERIFY(qAbs(segment.predict(t0) - 10) < 1e-6);
+        QVERIFY(qAbs(segment.residual_sum()) < 1e-12);
+    }
+
     void find_segment_data()
     {
         QTest::addColumn<QList<double>>("breakpoints");
