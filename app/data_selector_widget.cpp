@@ -1,6 +1,6 @@
 #include "app/data_selector_widget.h"
 
-#include "app/matches_all_words.h"
+#include "store/matches_all_words.h"
 #include "ui_data_selector_widget.h"
 
 data_selector_widget::data_selector_widget(const QString& title, const QStringList& entries, QWidget* parent)
@@ -16,21 +16,7 @@ data_selector_widget::~data_selector_widget() = default;
 
 void data_selector_widget::on_element_search_textEdited(const QString& text)
 {
-    const QStringList words = search_words(text);
-    QListWidget* list = ui_->element_list;
-    list->clearSelection();
-    bool chosen = false;
-    for (int row = 0; row < list->count(); ++row)
-    {
-        QListWidgetItem* item = list->item(row);
-        const bool shown = matches_all_words(item->text(), words);
-        item->setHidden(!shown);
-        if (shown && !chosen)
-        {
-            item->setSelected(true);
-            chosen = true;
-        }
-    }
+    filter_list_rows(ui_->element_list, text);
 }
 
 void data_selector_widget::on_element_list_itemSelectionChanged()

@@ -72,7 +72,7 @@ QString get_text(QWidget* parent, const QString& title, const QString& label, co
 {
     if (current_handler)
     {
-        const QVariant v = current_handler->answer("text", title);
+        const QVariant v = current_handler->answer_text(title, text);
         if (ok)
             *ok = v.isValid();
         return v.toString();

@@ -19,6 +19,12 @@ public:
     virtual int exec_dialog(QDialog* dialog) = 0;
     // Answers a static helper; `kind` names the helper ("open_files", "color", ...).
     virtual QVariant answer(const QString& kind, const QString& title) = 0;
+    // Answers the text input helper, which shows `preset` as its text.
+    virtual QVariant answer_text(const QString& title, const QString& preset)
+    {
+        Q_UNUSED(preset);
+        return answer("text", title);
+    }
 };
 
 namespace modal_runner

@@ -1,6 +1,6 @@
 #include "app/column_button.h"
 #include "app/data_selector_widget.h"
-#include "app/matches_all_words.h"
+#include "store/matches_all_words.h"
 #include "modal_script.h"
 #include "tables/zmtablemodel.h"
 

@@ -35,6 +35,12 @@ QVariant modal_script::answer(const QString& kind, const QString& title)
     return answers_.takeFirst().second;
 }
 
+QVariant modal_script::answer_text(const QString& title, const QString& preset)
+{
+    text_presets_.append(preset);
+    return answer("text", title);
+}
+
 modal_script::dialog_answer accept_dialog()
 {
     return [](QDialog* d) {

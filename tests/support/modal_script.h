@@ -30,6 +30,8 @@ public:
 
     // Texts of every message box, error message and helper title seen, in order.
     QStringList seen() const { return seen_; }
+    // The preset text of every text input helper asked, in order.
+    QStringList text_presets() const { return text_presets_; }
     int pending() const { return dialogs_.size() + answers_.size(); }
     // Empty when every modal was expected.
     QString failure() const { return failure_; }
@@ -37,12 +39,14 @@ public:
 
     int exec_dialog(QDialog* dialog) override;
     QVariant answer(const QString& kind, const QString& title) override;
+    QVariant answer_text(const QString& title, const QString& preset) override;
 
 private:
     modal_handler* previous_; // not owned
     QList<dialog_answer> dialogs_;
     QList<QPair<QString, QVariant>> answers_;
     QStringList seen_;
+    QStringList text_presets_;
     QString failure_;
 };
 
