@@ -1,8 +1,11 @@
 #include "tablemodules/module_table.h"
 
 #include "app/modal_runner.h"
+#include "datalogs/zmdatalog.h"
 #include "store/settings_record.h"
 #include "tablemodules/cell_expression.h"
+#include "tablemodules/interpolation_dialog.h"
+#include "tablemodules/table_config_dialog.h"
 #include "tables/number_format.h"
 #include "tables/zmtable.h"
 #include "ui_module_table.h"
@@ -22,7 +25,8 @@ module_table::module_table() : ui(std::make_unique<Ui::module_table>()), table(s
 
 module_table::module_table(const QList<zmdatalog*>& logs) : module_table()
 {
-    this->logs = logs;
+    for (zmdatalog* log : logs)
+        this->logs.append(log);
 }
 
 module_table::module_table(const zmtablemodel* model) : module_table()
@@ -84,6 +88,49 @@ void module_table::edit_item(int row, int column)
     ui->lineEdit->setText(format_g6(table->get_cell_value(row, column)));
     ui->lineEdit->setFocus(Qt::OtherFocusReason);
     ui->lineEdit->selectAll();
+}
+
+void module_table::on_layout_btn_clicked()
+{
+    QList<zmdatalog*> live_logs;
+    for (const QPointer<zmdatalog>& log : logs)
+        if (log)
+            live_logs.append(log);
+    table_config_dialog dialog(live_logs);
+    dialog.set_axes(table->get_x_axis(), table->get_y_axis());
+    if (modal_runner::exec(&dialog) != QDialog::Accepted)
+        return;
+    const table_axis x = dialog.get_x_axis();
+    const table_axis y = dialog.get_y_axis();
+    if (x.equals(table->get_x_axis()) && y.equals(table->get_y_axis()))
+    {
+        // Over logs the axis names pick the columns a lookup reads, so a change of
+        // names alone is taken over; the same breakpoints keep every cell.
+        if (!logs.isEmpty() && (x.name != table->get_x_axis_name() || y.name != table->get_y_axis_name()))
+            table->set_axes(x, y, interpolation_choice::overwrite, 0);
+        return;
+    }
+    int method = interpolation_choice::clear_all;
+    quint64 options = 0;
+    if (table->has_any_value() && !choose_interpolation(method, options))
+        return;
+    push_undo();
+    table->set_axes(x, y, method, options);
+    name_after_layout();
+}
+
+bool module_table::choose_interpolation(int& method, quint64& options)
+{
+    interpolation_dialog question;
+    // Gaps, and tables without two columns and two rows (a 2D table has one
+    // column), leave nothing to interpolate between.
+    if (!table->is_complete() || table->get_column_count() < 2 || table->get_row_count() < 2)
+        question.disable_interpolation();
+    if (modal_runner::exec(&question) != QDialog::Accepted)
+        return false;
+    method = question.method();
+    options = question.get_choice().options();
+    return true;
 }
 
 void module_table::on_rename_btn_clicked()

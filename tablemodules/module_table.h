@@ -3,6 +3,7 @@
 #include "app/module.h"
 
 #include <QList>
+#include <QPointer>
 #include <memory>
 #include <vector>
 
@@ -47,6 +48,7 @@ public slots:
     void edit_item(int row, int column);
 
 private slots:
+    void on_layout_btn_clicked();
     void on_rename_btn_clicked();
     void on_set_btn_clicked();
     void on_lineEdit_returnPressed();
@@ -61,11 +63,13 @@ private:
     void step_history(history& from, history& keep);
     void update_history_buttons();
     void name_after_layout();
+    // Asks what becomes of the cells; false when the user cancels.
+    bool choose_interpolation(int& method, quint64& options);
 
     std::unique_ptr<Ui::module_table> ui; // the form
     std::unique_ptr<zmtable> table;       // never replaced: the view and get_model keep it
     history undo;                         // oldest first
     history redo;                         // oldest first
-    QList<zmdatalog*> logs;               // not owned
+    QList<QPointer<zmdatalog>> logs;      // not owned
     QString custom_name;
 };
