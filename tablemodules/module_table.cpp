@@ -2,6 +2,7 @@
 
 #include "app/modal_runner.h"
 #include "datalogs/zmdatalog.h"
+#include "store/database_dialog.h"
 #include "store/settings_record.h"
 #include "tablemodules/cell_expression.h"
 #include "tablemodules/interpolation_dialog.h"
@@ -209,4 +210,27 @@ void module_table::name_after_layout()
     if (!custom_name.isEmpty())
         return;
     set_name(QStringLiteral("Untitled (%1x%2)").arg(table->get_column_count()).arg(table->get_row_count()));
+}
+
+void module_table::on_db_btn_clicked()
+{
+    settings_record record = table->to_record();
+    record.name = get_name();
+    record.set_record(QStringLiteral("RENDER"), ui->renderer->to_record());
+    database_dialog browser(QStringLiteral("STOREDTABLE"), record);
+    if (modal_runner::exec(&browser) != QDialog::Accepted)
+        return;
+    const settings_record& result = browser.get_result_record();
+    // A record that does not read leaves the table as it was: try it on a scratch table first.
+    zmtable trial;
+    if (!trial.from_record(result))
+    {
+        show_error(QStringLiteral("Could not import table."));
+        return;
+    }
+    table->from_record(result);
+    ui->renderer->from_record(result.get_record(QStringLiteral("RENDER")));
+    // A pasted record carries no name.
+    if (!result.name.isEmpty())
+        set_custom_name(result.name);
 }

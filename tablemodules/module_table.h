@@ -55,6 +55,7 @@ private slots:
     void on_clr_btn_clicked();
     void on_undo_btn_clicked();
     void on_redo_btn_clicked();
+    void on_db_btn_clicked();
 
 private:
     using history = std::vector<std::unique_ptr<zmtable>>;
