@@ -25,11 +25,11 @@ int exec(QDialog* dialog)
 }
 
 QString get_open_file_name(QWidget* parent, const QString& caption, const QString& dir,
-                           const QString& filter)
+                           const QString& filter, QFileDialog::Options options)
 {
     if (current_handler)
         return current_handler->answer("open_file", caption).toString();
-    return QFileDialog::getOpenFileName(parent, caption, dir, filter);
+    return QFileDialog::getOpenFileName(parent, caption, dir, filter, nullptr, options);
 }
 
 QStringList get_open_file_names(QWidget* parent, const QString& caption, const QString& dir,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QFileDialog>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -36,7 +37,7 @@ modal_handler* handler();
 int exec(QDialog* dialog);
 
 QString get_open_file_name(QWidget* parent, const QString& caption, const QString& dir,
-                           const QString& filter);
+                           const QString& filter, QFileDialog::Options options = {});
 QStringList get_open_file_names(QWidget* parent, const QString& caption, const QString& dir,
                                 const QString& filter);
 QString get_save_file_name(QWidget* parent, const QString& caption, const QString& dir,

@@ -2,6 +2,7 @@
 
 #include "app/modal_runner.h"
 #include "datalogs/zmdatalog.h"
+#include "tablemodules/import_xdf_dialog.h"
 #include "tablemodules/romraider_layout.h"
 #include "ui_table_config_dialog.h"
 
@@ -131,6 +132,15 @@ void table_config_dialog::on_swap_btn_clicked()
     ui->xaxis_data_btn->set_column(y_column);
     ui->yaxis_data_btn->set_column(x_column);
     update_ui();
+}
+
+void table_config_dialog::on_xdf_btn_clicked()
+{
+    import_xdf_dialog dialog;
+    if (modal_runner::exec(&dialog) != QDialog::Accepted)
+        return;
+    const table_geometry chosen = dialog.get_selection();
+    set_axes(chosen.x, chosen.y);
 }
 
 void table_config_dialog::on_romraider_btn_clicked()

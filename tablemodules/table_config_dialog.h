@@ -46,6 +46,7 @@ private slots:
     void on_cancel_btn_clicked();
     void on_autosize_btn_clicked();
     void on_swap_btn_clicked();
+    void on_xdf_btn_clicked();
     void on_romraider_btn_clicked();
 
 private:
