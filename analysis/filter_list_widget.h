@@ -1,0 +1,42 @@
+#pragma once
+
+#include "analysis/analysis_filter.h"
+
+#include <QList>
+#include <QStringList>
+#include <QWidget>
+#include <memory>
+
+class filter_config_widget;
+
+namespace Ui
+{
+class filter_list_widget;
+}
+
+// The rows of the filter editor, top to bottom, with a button that adds a row.
+class filter_list_widget : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit filter_list_widget(const QStringList& column_names, QWidget* parent = nullptr);
+    ~filter_list_widget() override;
+
+    void set_filters(const QList<analysis_filter>& filters);
+    QList<analysis_filter> get_filters() const;
+
+public slots:
+    void remove_filter(filter_config_widget* row);
+
+private slots:
+    void on_add_filter_btn_clicked();
+
+private:
+    void add_row(filter_config_widget* row);
+    void clear_rows();
+
+    std::unique_ptr<Ui::filter_list_widget> ui;
+    QList<filter_config_widget*> rows; // owned (children), in display order
+    QStringList column_names;
+};
