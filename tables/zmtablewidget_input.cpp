@@ -1,6 +1,8 @@
 // What the user does with the grid: mouse selection, keys, the context menu
 // and the clipboard.
 
+#include "app/modal_runner.h"
+#include "tables/color_scale_dialog.h"
 #include "tables/zmtablemodel.h"
 #include "tables/zmtablewidget.h"
 
@@ -302,5 +304,11 @@ void zmtablewidget::paste_from_clipboard()
     }
 }
 
-// The colour scale dialog is opened from here once it exists; until then the entry does nothing.
-void zmtablewidget::popup_color_scale_dialog() {}
+void zmtablewidget::popup_color_scale_dialog()
+{
+    if (!model_)
+        return;
+    color_scale_dialog dialog(color_scale_, model_->get_all_values());
+    if (modal_runner::exec(&dialog) == QDialog::Accepted)
+        set_color_scale(true, dialog.get_color_scale());
+}

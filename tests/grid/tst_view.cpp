@@ -1,6 +1,10 @@
 #include "grid_test_model.h"
+#include "modal_script.h"
 #include "tables/zmtablewidget.h"
 
+#include <QAction>
+#include <QDialog>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QtTest>
 #include <memory>
@@ -341,6 +345,48 @@ private slots:
         view.set_color_scale(false, scale);
         QVERIFY(view.get_color_scale().points().isEmpty());
         QCOMPARE(cell_fill(view, 0, 0), cell_color(view));
+    }
+
+    void color_scale_dialog_from_the_menu()
+    {
+        grid_test_model model(3, 3);
+        model.fill(); // 0 .. 22
+        zmtablewidget view;
+        QAction* action = nullptr;
+        for (QAction* candidate : view.findChildren<QAction*>())
+            if (candidate->text() == "Color Scale")
+                action = candidate;
+        QVERIFY(action);
+        modal_script script;
+        action->trigger(); // no model: no dialog
+        view.set_model(&model);
+        show(view, {400, 200});
+        color_scale scale;
+        scale.add_point(0, Qt::red);
+        scale.add_point(22, Qt::green);
+        view.set_color_scale(true, scale);
+
+        auto estimate_then = [](const char* button)
+        {
+            return [button](QDialog* dialog)
+            {
+                dialog->findChild<QPushButton*>("estimate_btn")->click();
+                dialog->findChild<QPushButton*>(button)->click();
+                return dialog->result();
+            };
+        };
+        script.on_dialog(estimate_then("cancel_btn"));
+        action->trigger();
+        QCOMPARE(view.get_color_scale().points().size(), 2);
+        QCOMPARE(cell_fill(view, 1, 0), scale.color_at(10));
+
+        script.on_dialog(estimate_then("ok_btn"));
+        action->trigger();
+        QVERIFY2(script.ok(), qPrintable(script.failure()));
+        QCOMPARE(script.seen(), (QStringList{"Color Scale", "Color Scale"}));
+        QTRY_COMPARE(cell_fill(view, 0, 0), QColor(240, 117, 117));
+        QCOMPARE(cell_fill(view, 2, 2), QColor(141, 220, 137));
+        QCOMPARE(view.get_color_scale().no_match_color().rgb(), cell_color(view).rgb());
     }
 
     void datalog_cells_ignore_the_scale()

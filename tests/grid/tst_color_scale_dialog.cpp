@@ -1,0 +1,299 @@
+#include "modal_script.h"
+#include "store/database.h"
+#include "tables/color_button.h"
+#include "tables/color_scale_dialog.h"
+#include "tables/color_scale_list_item.h"
+#include "temp_database.h"
+
+#include <QDoubleSpinBox>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+#include <QtTest>
+
+#include <cmath>
+#include <limits>
+
+namespace
+{
+const QString red = "#f07575";
+const QString yellow = "#deda87";
+const QString green = "#8ddc89";
+const QString grey = "#cccccc";
+
+// The rows as the user sees them, top to bottom.
+QList<color_scale_list_item*> row_items(QDialog& dialog)
+{
+    QList<color_scale_list_item*> rows;
+    const QLayout* layout = dialog.findChild<QVBoxLayout*>("r_layout");
+    for (int i = 0; i < layout->count(); ++i)
+        rows << qobject_cast<color_scale_list_item*>(layout->itemAt(i)->widget());
+    return rows;
+}
+
+// Each row as "colour@value".
+QStringList rows_of(QDialog& dialog)
+{
+    QStringList rows;
+    for (color_scale_list_item* row : row_items(dialog))
+        rows << row->findChild<color_button*>()->get_color().name() + "@" +
+                    QString::number(row->findChild<QDoubleSpinBox*>()->value());
+    return rows;
+}
+
+QStringList points_of(const color_scale& scale)
+{
+    QStringList points;
+    for (const color_scale_point& point : scale.points())
+        points << point.color.name() + "@" + QString::number(point.value);
+    return points;
+}
+
+color_scale scale_of(const QList<double>& values, const QColor& color = Qt::blue)
+{
+    color_scale scale;
+    for (double value : values)
+        scale.add_point(value, color);
+    return scale;
+}
+
+QSpinBox* count_box(QDialog& dialog)
+{
+    return dialog.findChild<QSpinBox*>("range_count_box");
+}
+
+QPushButton* button(QDialog& dialog, const char* name)
+{
+    return dialog.findChild<QPushButton*>(name);
+}
+
+QDoubleSpinBox* value_box(QDialog& dialog, int row)
+{
+    return row_items(dialog).at(row)->findChild<QDoubleSpinBox*>();
+}
+
+void show(QDialog& dialog)
+{
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+}
+
+// Stores a COLORSCALE row whose POINTS list is given as it is.
+void store_scale(const QString& name, const QVariantList& points)
+{
+    settings_record record;
+    record.name = name;
+    record.set_value("POINTS", points);
+    QVERIFY(insert_record("COLORSCALE", record) != -1);
+}
+
+// Answers the record browser by loading its first row.
+modal_script::dialog_answer load_first_row()
+{
+    return [](QDialog* browser)
+    {
+        browser->findChild<QListWidget*>("db_list")->item(0)->setSelected(true);
+        browser->findChild<QPushButton*>("load_btn")->click();
+        return browser->result();
+    };
+}
+} // namespace
+
+class tst_color_scale_dialog : public QObject
+{
+    Q_OBJECT
+private slots:
+    void form()
+    {
+        color_scale_dialog dialog(scale_of({1}), {});
+        QCOMPARE(dialog.windowTitle(), QString("Color Scale"));
+        QCOMPARE(dialog.size(), QSize(485, 61));
+        QCOMPARE(count_box(dialog)->minimum(), 0);
+        QCOMPARE(count_box(dialog)->maximum(), 25);
+        QCOMPARE(button(dialog, "estimate_btn")->text(), QString("Estimate"));
+        QCOMPARE(button(dialog, "database_btn")->text(), QString("Save/Restore"));
+        // Return in a value box must press nothing, so no button may take it.
+        for (const QPushButton* push : dialog.findChildren<QPushButton*>())
+            QVERIFY2(!push->autoDefault() && !push->isDefault(), qPrintable(push->objectName()));
+    }
+
+    void count_box_adds_and_removes_rows()
+    {
+        color_scale_dialog dialog(color_scale(), {});
+        QVERIFY(rows_of(dialog).isEmpty());
+        QCOMPARE(count_box(dialog)->value(), 0);
+        count_box(dialog)->setValue(3);
+        QCOMPARE(rows_of(dialog), (QStringList{grey + "@0", grey + "@0", grey + "@0"}));
+        value_box(dialog, 2)->setValue(7.5);
+        count_box(dialog)->setValue(4);
+        QCOMPARE(rows_of(dialog).last(), grey + "@7.5");
+        count_box(dialog)->setValue(1);
+        QCOMPARE(rows_of(dialog), QStringList{grey + "@0"});
+        QCOMPARE(dialog.findChildren<color_scale_list_item*>().size(), 1);
+    }
+
+    void estimate_data()
+    {
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        const double inf = std::numeric_limits<double>::infinity();
+        QTest::addColumn<QList<double>>("values");
+        QTest::addColumn<QStringList>("rows"); // empty: Estimate disabled
+        QTest::newRow("mixed signs") << QList<double>{4, -2, 10}
+                                     << QStringList{red + "@-2", yellow + "@4", green + "@10"};
+        QTest::newRow("all negative")
+            << QList<double>{-8, -6, -2} << QStringList{red + "@-8", yellow + "@-5", green + "@-2"};
+        QTest::newRow("one value") << QList<double>{5} << QStringList{green + "@5"};
+        QTest::newRow("small steps") << QList<double>{0.004, 0.001}
+                                     << QStringList{red + "@0.001", yellow + "@0.0025", green + "@0.004"};
+        QTest::newRow("not finite left out")
+            << QList<double>{nan, 3, inf, 1, -inf} << QStringList{red + "@1", yellow + "@2", green + "@3"};
+        QTest::newRow("nothing finite") << QList<double>{nan, inf} << QStringList();
+        QTest::newRow("no values") << QList<double>() << QStringList();
+    }
+    void estimate()
+    {
+        QFETCH(QList<double>, values);
+        QFETCH(QStringList, rows);
+        color_scale_dialog dialog(scale_of({100, 200}), values);
+        QPushButton* estimate = button(dialog, "estimate_btn");
+        QCOMPARE(estimate->isEnabled(), !rows.isEmpty());
+        if (rows.isEmpty())
+            return;
+        QTest::mouseClick(estimate, Qt::LeftButton);
+        QCOMPARE(rows_of(dialog), rows);
+        QCOMPARE(count_box(dialog)->value(), rows.size());
+        QTest::mouseClick(button(dialog, "ok_btn"), Qt::LeftButton);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(points_of(dialog.get_color_scale()), rows);
+    }
+
+    void raising_a_value_raises_the_rows_below()
+    {
+        color_scale scale;
+        scale.add_point(1, Qt::red);
+        scale.add_point(2, Qt::green);
+        scale.add_point(3, Qt::blue);
+        color_scale_dialog dialog(scale, {1, 2});
+        show(dialog);
+        QDoubleSpinBox* first = value_box(dialog, 0);
+        first->setFocus();
+        first->selectAll();
+        QTest::keyClicks(first, "5");
+        QTest::keyClick(first, Qt::Key_Return);
+        QVERIFY(dialog.isVisible()); // Return pressed nothing
+        QCOMPARE(rows_of(dialog), (QStringList{"#ff0000@5", "#00ff00@5", "#0000ff@5"}));
+        QTest::keyClick(count_box(dialog), Qt::Key_Return);
+        QVERIFY(dialog.isVisible());
+
+        // Lowering it again only lowers the next row's minimum.
+        first->setValue(0.5);
+        QCOMPARE(rows_of(dialog), (QStringList{"#ff0000@0.5", "#00ff00@5", "#0000ff@5"}));
+        QCOMPARE(value_box(dialog, 1)->minimum(), 0.5);
+
+        // Equal values merge into one point, the later row's colour winning.
+        QTest::mouseClick(button(dialog, "ok_btn"), Qt::LeftButton);
+        QCOMPARE(points_of(dialog.get_color_scale()), (QStringList{"#ff0000@0.5", "#0000ff@5"}));
+        QVERIFY(!dialog.get_color_scale().no_match_color().isValid());
+    }
+
+    void colour_button_asks_for_a_colour()
+    {
+        modal_script script;
+        color_scale_dialog dialog(scale_of({1}), {});
+        color_button* face = row_items(dialog).first()->findChild<color_button*>();
+        script.on_answer("color", QColor(Qt::red));
+        QTest::mouseClick(face, Qt::LeftButton);
+        QCOMPARE(face->get_color(), QColor(Qt::red));
+        script.on_answer("color", QVariant()); // cancelled
+        QTest::mouseClick(face, Qt::LeftButton);
+        QCOMPARE(face->get_color(), QColor(Qt::red));
+        QVERIFY2(script.ok(), qPrintable(script.failure()));
+        QCOMPARE(script.pending(), 0);
+    }
+
+    void save_then_restore_through_the_browser()
+    {
+        temp_database db;
+        QVERIFY(db.ok());
+        modal_script script;
+        // Saved as the rows show it, edits included.
+        {
+            color_scale_dialog dialog(scale_of({1, 2}), {});
+            value_box(dialog, 1)->setValue(2.125);
+            script.on_answer("text", "Mine");
+            script.on_dialog(
+                [](QDialog* browser)
+                {
+                    browser->findChild<QPushButton*>("save_btn")->click();
+                    return browser->result();
+                });
+            QTest::mouseClick(button(dialog, "database_btn"), Qt::LeftButton);
+            QCOMPARE(script.text_presets(), QStringList{""}); // a scale has no name
+            QCOMPARE(rows_of(dialog), (QStringList{"#0000ff@1", "#0000ff@2.125"}));
+        }
+        const QList<settings_record> stored = load_records("COLORSCALE");
+        QCOMPARE(stored.size(), 1);
+        color_scale saved;
+        QVERIFY(saved.from_record(stored.first()));
+        QCOMPARE(points_of(saved), (QStringList{"#0000ff@1", "#0000ff@2.125"}));
+
+        // Loading replaces every row with the stored points.
+        color_scale_dialog dialog(scale_of({-5, 0, 5, 10}, Qt::red), {});
+        script.on_dialog(load_first_row());
+        QTest::mouseClick(button(dialog, "database_btn"), Qt::LeftButton);
+        QCOMPARE(rows_of(dialog), (QStringList{"#0000ff@1", "#0000ff@2.125"}));
+        QCOMPARE(count_box(dialog)->value(), 2);
+
+        // A rejected browser changes nothing.
+        script.on_dialog(reject_dialog());
+        QTest::mouseClick(button(dialog, "database_btn"), Qt::LeftButton);
+        QCOMPARE(rows_of(dialog), (QStringList{"#0000ff@1", "#0000ff@2.125"}));
+        QVERIFY2(script.ok(), qPrintable(script.failure()));
+    }
+
+    void restored_scale_that_does_not_read_keeps_the_rows()
+    {
+        temp_database db;
+        QVERIFY(db.ok());
+        store_scale("odd", {QColor(Qt::red), 1.0, QColor(Qt::green)});
+        modal_script script;
+        color_scale_dialog dialog(scale_of({3, 4}), {});
+        script.on_dialog(load_first_row());
+        QTest::mouseClick(button(dialog, "database_btn"), Qt::LeftButton);
+        QVERIFY2(script.ok(), qPrintable(script.failure()));
+        QCOMPARE(rows_of(dialog), (QStringList{"#0000ff@3", "#0000ff@4"}));
+        QTest::mouseClick(button(dialog, "ok_btn"), Qt::LeftButton);
+        QCOMPARE(points_of(dialog.get_color_scale()), (QStringList{"#0000ff@3", "#0000ff@4"}));
+    }
+
+    void shows_at_most_25_rows()
+    {
+        temp_database db;
+        QVERIFY(db.ok());
+        QVariantList thirty;
+        QList<double> values;
+        for (int i = 0; i < 30; ++i)
+        {
+            thirty << QColor(Qt::green) << double(i);
+            values << i;
+        }
+        store_scale("thirty", thirty);
+
+        color_scale_dialog opened(scale_of(values), {});
+        QCOMPARE(rows_of(opened).size(), 25);
+        QCOMPARE(count_box(opened)->value(), 25);
+        QCOMPARE(rows_of(opened).last(), "#0000ff@24");
+
+        // Restored while the count already shows 25.
+        modal_script script;
+        script.on_dialog(load_first_row());
+        QTest::mouseClick(button(opened, "database_btn"), Qt::LeftButton);
+        QCOMPARE(rows_of(opened).size(), 25);
+        QCOMPARE(rows_of(opened).last(), "#00ff00@24");
+        QCOMPARE(opened.findChildren<color_scale_list_item*>().size(), 25);
+    }
+};
+
+QTEST_MAIN(tst_color_scale_dialog)
+#include "tst_color_scale_dialog.moc"
