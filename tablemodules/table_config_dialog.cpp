@@ -2,6 +2,7 @@
 
 #include "app/modal_runner.h"
 #include "datalogs/zmdatalog.h"
+#include "store/database_dialog.h"
 #include "tablemodules/import_xdf_dialog.h"
 #include "tablemodules/romraider_layout.h"
 #include "ui_table_config_dialog.h"
@@ -150,4 +151,25 @@ void table_config_dialog::on_romraider_btn_clicked()
         return;
     ui->xaxis_config->set_values(layout.x);
     ui->yaxis_config->set_values(layout.y);
+}
+
+void table_config_dialog::on_database_btn_clicked()
+{
+    // The X editor is saved whatever the 3D state: a valid list there makes the record 3D.
+    table_geometry geometry;
+    geometry.x = ui->xaxis_config->get_axis();
+    geometry.x.name = ui->xaxis_data_btn->column();
+    geometry.y = ui->yaxis_config->get_axis();
+    geometry.y.name = ui->yaxis_data_btn->column();
+    database_dialog browser(QStringLiteral("GEOMETRY"), geometry.to_record());
+    if (modal_runner::exec(&browser) != QDialog::Accepted)
+        return;
+    table_geometry restored;
+    if (!restored.from_record(browser.get_result_record()))
+        return;
+    ui->xaxis_config->set_axis(restored.x);
+    ui->yaxis_config->set_axis(restored.y);
+    ui->xaxis_data_btn->set_column(restored.x.name);
+    ui->yaxis_data_btn->set_column(restored.y.name);
+    ui->table3d_chkbox->setChecked(restored.x.is_valid());
 }

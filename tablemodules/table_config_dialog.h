@@ -48,6 +48,7 @@ private slots:
     void on_swap_btn_clicked();
     void on_xdf_btn_clicked();
     void on_romraider_btn_clicked();
+    void on_database_btn_clicked();
 
 private:
     bool has_logs() const { return !logs.isEmpty(); }

@@ -4,12 +4,15 @@
 #include "modal_script.h"
 #include "tablemodules/axis_configurator_widget.h"
 #include "tablemodules/table_config_dialog.h"
+#include "temp_database.h"
 
 #include <QClipboard>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QtTest>
 
 Q_DECLARE_METATYPE(QList<double>)
@@ -70,6 +73,7 @@ private slots:
     void romraider_paste_data();
     void romraider_paste();
     void accepted_through_ok_button();
+    void save_then_restore_layouts();
 };
 
 void tst_table_config_dialog::form_texts_and_defaults()
@@ -366,6 +370,77 @@ void tst_table_config_dialog::accepted_through_ok_button()
         });
     QCOMPARE(modal_runner::exec(&dialog), int(QDialog::Accepted));
     QVERIFY2(script.ok(), qPrintable(script.failure()));
+}
+
+namespace
+{
+// Opens the record browser from the dialog and presses one of its buttons: "save_btn"
+// answers the name question with `name`, "load_btn" loads the row named `name`.
+void through_browser(table_config_dialog& dialog, const char* button, const QString& name)
+{
+    modal_script script;
+    script.on_dialog(
+        [&](QDialog* browser)
+        {
+            if (QByteArray(button) == "save_btn")
+                script.on_answer("text", name);
+            else
+            {
+                auto* list = browser->findChild<QListWidget*>("db_list");
+                const QList<QListWidgetItem*> rows = list->findItems(name, Qt::MatchExactly);
+                if (rows.size() == 1)
+                    rows.first()->setSelected(true);
+            }
+            QTest::mouseClick(browser->findChild<QPushButton*>(button), Qt::LeftButton);
+            return browser->result();
+        });
+    QTest::mouseClick(dialog_view(dialog).button("database_btn"), Qt::LeftButton);
+    QVERIFY2(script.ok(), qPrintable(script.failure()));
+    QCOMPARE(script.pending(), 0);
+}
+} // namespace
+
+void tst_table_config_dialog::save_then_restore_layouts()
+{
+    temp_database db;
+    QVERIFY(db.ok());
+    {
+        table_config_dialog dialog;
+        dialog.set_axes(axis("RPM", 0, {1000, 2000, 3000}), axis("Load", 2, {0.25, 0.5}));
+        through_browser(dialog, "save_btn", "three");
+        // the hidden X editor holds nothing: a 2D record
+        dialog.set_axes(table_axis(), axis("Boost", 1, {-0.5, 0, 0.5}));
+        through_browser(dialog, "save_btn", "two");
+    }
+
+    table_config_dialog dialog;
+    dialog_view v(dialog);
+    dialog.set_axes(table_axis(), axis("Other", 0, {1, 2}));
+    QVERIFY(!v.button("table3d_chkbox")->isChecked());
+    through_browser(dialog, "load_btn", "three");
+    QVERIFY(v.button("table3d_chkbox")->isChecked());
+    QCOMPARE(dialog.get_x_axis().name, QStringLiteral("RPM"));
+    QCOMPARE(dialog.get_x_axis().values, (QList<double>{1000, 2000, 3000}));
+    QCOMPARE(dialog.get_y_axis().name, QStringLiteral("Load"));
+    QCOMPARE(dialog.get_y_axis().precision, 2);
+    QCOMPARE(v.x_column()->text(), QStringLiteral("RPM"));
+    QVERIFY(v.button("ok_btn")->isEnabled());
+
+    through_browser(dialog, "load_btn", "two");
+    QVERIFY(!v.button("table3d_chkbox")->isChecked());
+    QVERIFY(v.x_editor()->get_axis().values.isEmpty());
+    QCOMPARE(v.x_editor()->findChild<QSpinBox*>("precision_box")->value(), 0);
+    QCOMPARE(v.x_column()->column(), QString());
+    QCOMPARE(dialog.get_y_axis().name, QStringLiteral("Boost"));
+    QCOMPARE(dialog.get_y_axis().values, (QList<double>{-0.5, 0, 0.5}));
+    QCOMPARE(dialog.get_y_axis().precision, 1);
+
+    // a cancelled browser changes nothing
+    modal_script script;
+    script.on_dialog(reject_dialog());
+    QTest::mouseClick(v.button("database_btn"), Qt::LeftButton);
+    QCOMPARE(dialog.get_y_axis().name, QStringLiteral("Boost"));
+    QVERIFY(v.button("ok_btn")->isEnabled());
 }
 
 QTEST_MAIN(tst_table_config_dialog)
