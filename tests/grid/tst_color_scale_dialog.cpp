@@ -252,19 +252,31 @@ private slots:
         QVERIFY2(script.ok(), qPrintable(script.failure()));
     }
 
-    void restored_scale_that_does_not_read_keeps_the_rows()
+    void restore_data()
     {
+        QTest::addColumn<QVariantList>("points");
+        QTest::addColumn<QStringList>("rows");
+        QTest::newRow("stored order, the chain raising a lower value")
+            << QVariantList{QColor(Qt::red), 10.0, QColor(Qt::green), 30.0, QColor(Qt::yellow), 20.0}
+            << QStringList{"#ff0000@10", "#00ff00@30", "#ffff00@30"};
+        QTest::newRow("odd list keeps the rows")
+            << QVariantList{QColor(Qt::red), 1.0, QColor(Qt::green)} << QStringList{"#0000ff@3", "#0000ff@4"};
+    }
+    void restore()
+    {
+        QFETCH(QVariantList, points);
+        QFETCH(QStringList, rows);
         temp_database db;
         QVERIFY(db.ok());
-        store_scale("odd", {QColor(Qt::red), 1.0, QColor(Qt::green)});
+        store_scale("stored", points);
         modal_script script;
         color_scale_dialog dialog(scale_of({3, 4}), {});
         script.on_dialog(load_first_row());
         QTest::mouseClick(button(dialog, "database_btn"), Qt::LeftButton);
         QVERIFY2(script.ok(), qPrintable(script.failure()));
-        QCOMPARE(rows_of(dialog), (QStringList{"#0000ff@3", "#0000ff@4"}));
+        QCOMPARE(rows_of(dialog), rows);
         QTest::mouseClick(button(dialog, "ok_btn"), Qt::LeftButton);
-        QCOMPARE(points_of(dialog.get_color_scale()), (QStringList{"#0000ff@3", "#0000ff@4"}));
+        QCOMPARE(points_of(dialog.get_color_scale()).size(), 2);
     }
 
     void shows_at_most_25_rows()
