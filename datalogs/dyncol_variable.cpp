@@ -3,18 +3,6 @@
 #include "datalogs/zmdatalog.h"
 #include "store/settings_record.h"
 
-namespace
-{
-const QString letters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWabcdefghijklmnopqrstuvw");
-}
-
-QString get_variable_letter(int index)
-{
-    if (index < 0 || index >= letters.size())
-        return QString();
-    return letters.at(index);
-}
-
 dyncol_variable::dyncol_variable(const dyncol_variable& other)
     : sources(other.sources), type(other.type), table(other.table), config(other.config)
 {

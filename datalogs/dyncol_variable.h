@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tables/variable_letters.h"
 #include "tables/zmtable.h"
 
 #include <QString>
@@ -7,10 +8,6 @@
 
 class settings_record;
 class zmdatalog;
-
-// The one-letter name of variable `index`: A to W, then a to w; empty outside 0..45.
-// The same alphabet names the sources of a compare table.
-QString get_variable_letter(int index);
 
 // Column indices of a variable's sources in one log; -1 where a source is missing.
 struct dyncol_source_indices

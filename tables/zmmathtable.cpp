@@ -1,0 +1,297 @@
+#include "tables/zmmathtable.h"
+
+#include "tables/number_format.h"
+
+#include <muParser.h>
+
+#include <algorithm>
+#include <limits>
+
+namespace
+{
+// A table over Y alone has neither lookup of the base: its rows are read directly.
+double look_up_along_y(const zmtablemodel& source, double y, int method)
+{
+    if (source.get_row_count() <= 0)
+        return 0.0;
+    int row = source.find_y_index(y);
+    if (method == zmmathtable::nearest)
+    {
+        // The lower row only when strictly nearer: half-way goes up.
+        if (row > 0 && (source.get_y_value(row) - y) > (y - source.get_y_value(row - 1)))
+            --row;
+        return source.get_cell_value(row, 0);
+    }
+    if (method != zmmathtable::bilinear)
+        return 0.0;
+    // At or below the first row, on a row, or past the last: that row's value is held.
+    const double upper = source.get_y_value(row);
+    if (row == 0 || y >= upper)
+        return source.get_cell_value(row, 0);
+    return linear_map(source.get_y_value(row - 1), upper, source.get_cell_value(row - 1, 0),
+                      source.get_cell_value(row, 0), y);
+}
+
+// Whether `source` has a value at or above the point in each direction, inside its
+// breakpoint range.
+bool covers(const zmtablemodel& source, double x, double y)
+{
+    const int rows = source.get_row_count();
+    if (y < source.get_y_value(0) || y > source.get_y_value(rows - 1))
+        return false;
+    int col = 0;
+    if (source.get_table_kind() != table_kind::table_2d)
+    {
+        const int columns = source.get_column_count();
+        if (x < source.get_x_value(0) || x > source.get_x_value(columns - 1))
+            return false;
+        col = source.find_x_index(x);
+    }
+    const int row = source.find_y_index(y);
+    return row != -1 && col != -1 && !source.is_cell_empty(row, col);
+}
+} // namespace
+
+zmmathtable::zmmathtable(const QList<zmtablemodel*>& source_models) : parser(std::make_unique<mu::Parser>())
+{
+    for (zmtablemodel* model : source_models)
+        sources.append(model);
+    if (is_too_large())
+    {
+        // No letter is assigned and nothing is bound: no source can be named.
+        errors.append(QStringLiteral("TABLE COUNT TOO LARGE"));
+        return;
+    }
+    const int count = int(sources.size());
+    variables = std::make_unique<double[]>(count + 2); // zeroed
+    try
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            if (sources[i])
+            {
+                connect(sources[i], &zmtablemodel::data_changed, this, [this] { mark_data_changed(); });
+                // New axes or a restored source change what every cell reads, and the
+                // kind and column count follow the sources.
+                connect(sources[i], &zmtablemodel::geometry_changed, this,
+                        [this] { mark_geometry_changed(); });
+            }
+            letters.append(get_variable_letter(i));
+            parser->DefineVar(get_variable_letter(i).toStdString(), &variables[i]);
+        }
+        parser->DefineVar("X", &variables[count]);
+        parser->DefineVar("Y", &variables[count + 1]);
+    }
+    catch (const mu::Parser::exception_type& error)
+    {
+        errors.append(QString::fromStdString(error.GetMsg()));
+    }
+    if (!sources.isEmpty() && sources.first())
+        copy_geometry_from(*sources.first());
+    mark_data_changed();
+}
+
+zmmathtable::~zmmathtable() = default;
+
+bool zmmathtable::set_expression(const QString& text)
+{
+    expression_valid = false;
+    // With too many sources the creation error stays and nothing is compiled.
+    if (!is_too_large())
+    {
+        errors.clear();
+        try
+        {
+            parser->SetExpr(text.toStdString());
+            parser->Eval();
+            expression_valid = true;
+        }
+        catch (const mu::Parser::exception_type& error)
+        {
+            errors.append(QString::fromStdString(error.GetMsg()));
+        }
+    }
+    mark_data_changed();
+    return expression_valid;
+}
+
+void zmmathtable::set_lookup_method(int code)
+{
+    method = code;
+    mark_data_changed();
+}
+
+void zmmathtable::set_covered_only(bool on)
+{
+    covered_only = on;
+    mark_data_changed();
+}
+
+void zmmathtable::set_geometry(const table_geometry& geometry)
+{
+    x_axis = geometry.x;
+    y_axis = geometry.y;
+    mark_geometry_changed();
+}
+
+void zmmathtable::copy_geometry_from(const zmtablemodel& model)
+{
+    x_axis = has_x_axis() ? model.get_x_axis() : table_axis();
+    y_axis = model.get_y_axis();
+    mark_geometry_changed();
+}
+
+void zmmathtable::copy_geometry_from_source(int index)
+{
+    if (index >= 0 && index < sources.size() && sources[index])
+        copy_geometry_from(*sources[index]);
+}
+
+QStringList zmmathtable::get_variable_names() const
+{
+    QStringList names;
+    for (const QChar letter : letters)
+        names.append(letter);
+    return names;
+}
+
+table_kind zmmathtable::get_table_kind() const
+{
+    bool first = true;
+    table_kind common = table_kind::undetermined;
+    for (const QPointer<zmtablemodel>& source : sources)
+    {
+        if (!source)
+            continue;
+        const table_kind kind = source->get_table_kind();
+        if (first)
+            common = kind;
+        else if (kind != common)
+            return table_kind::undetermined;
+        first = false;
+    }
+    return common == table_kind::flat_list ? table_kind::undetermined : common;
+}
+
+int zmmathtable::get_column_count() const
+{
+    return get_table_kind() == table_kind::table_2d ? 1 : x_axis.get_count();
+}
+
+int zmmathtable::get_row_count() const
+{
+    return y_axis.get_count();
+}
+
+bool zmmathtable::has_common_column_width() const
+{
+    return true;
+}
+
+bool zmmathtable::is_read_only() const
+{
+    return true;
+}
+
+bool zmmathtable::is_valid() const
+{
+    return get_table_kind() != table_kind::undetermined;
+}
+
+QString zmmathtable::get_column_label(int col) const
+{
+    return has_x_axis() ? format_fixed(x_axis.value_at(col), x_axis.get_precision()) : QString();
+}
+
+QString zmmathtable::get_row_label(int row) const
+{
+    return format_fixed(y_axis.value_at(row), y_axis.get_precision());
+}
+
+table_axis zmmathtable::get_x_axis() const
+{
+    return has_x_axis() ? x_axis : table_axis();
+}
+
+table_axis zmmathtable::get_y_axis() const
+{
+    return y_axis;
+}
+
+double zmmathtable::get_x_value(int col) const
+{
+    return has_x_axis() ? x_axis.value_at(col) : 0.0;
+}
+
+double zmmathtable::get_y_value(int row) const
+{
+    return y_axis.value_at(row);
+}
+
+QString zmmathtable::get_cell_text(int, int) const
+{
+    return QString();
+}
+
+double zmmathtable::get_cell_value(int row, int col) const
+{
+    if (!expression_valid || !is_inside(row, col) || has_lost_source())
+        return 0.0;
+    const double x = get_x_value(col);
+    const double y = get_y_value(row);
+    if (covered_only && is_outside_sources(x, y))
+        return 0.0;
+    const int count = int(sources.size());
+    for (int i = 0; i < count; ++i)
+        variables[i] = look_up(*sources[i], x, y);
+    variables[count] = x;
+    variables[count + 1] = y;
+    try
+    {
+        return parser->Eval();
+    }
+    catch (const mu::Parser::exception_type&)
+    {
+        return std::numeric_limits<double>::quiet_NaN();
+    }
+}
+
+bool zmmathtable::is_cell_empty(int row, int col) const
+{
+    if (!expression_valid || !is_inside(row, col) || has_lost_source())
+        return true;
+    return covered_only && is_outside_sources(get_x_value(col), get_y_value(row));
+}
+
+void zmmathtable::set_display_mode(const QString&) {}
+
+bool zmmathtable::has_lost_source() const
+{
+    return std::any_of(sources.cbegin(), sources.cend(),
+                       [](const QPointer<zmtablemodel>& source) { return source.isNull(); });
+}
+
+bool zmmathtable::is_outside_sources(double x, double y) const
+{
+    for (const QPointer<zmtablemodel>& source : sources)
+    {
+        if (source && !covers(*source, x, y))
+            return true;
+    }
+    return false;
+}
+
+double zmmathtable::look_up(const zmtablemodel& source, double x, double y) const
+{
+    switch (source.get_table_kind())
+    {
+    case table_kind::table_3d:
+        if (method == bilinear)
+            return source.interpolate_3d(x, y, true);
+        return method == nearest ? source.lookup_nearest(x, y) : 0.0;
+    case table_kind::table_2d:
+        return look_up_along_y(source, y, method);
+    default:
+        return 0.0;
+    }
+}
