@@ -1,6 +1,7 @@
 // The commands that create static and compare tables.
 #include "app/mainwindow.h"
 
+#include "tablemodules/module_compare.h"
 #include "tablemodules/module_table.h"
 
 #include <QGuiApplication>
@@ -22,4 +23,16 @@ void MainWindow::on_table_btn_clicked()
     add_module(created);
 }
 
-void MainWindow::on_compare_btn_clicked() {}
+void MainWindow::on_compare_btn_clicked()
+{
+    // The button's rule again: the selection may have changed since it was enabled.
+    const QList<module*> selected = get_selected_modules();
+    if (selected.isEmpty())
+        return;
+    for (const module* m : selected)
+    {
+        if (m->get_kind() == module_kind::datalog || !m->get_model())
+            return;
+    }
+    add_made_from(new module_compare(selected), selected);
+}

@@ -1,0 +1,168 @@
+#include "app/mainwindow.h"
+#include "modal_script.h"
+#include "table_fixture.h"
+#include "tablemodules/module_compare.h"
+#include "tablemodules/module_table.h"
+#include "temp_database.h"
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QToolButton>
+#include <QtTest>
+
+namespace
+{
+QStringList names(const QList<module*>& modules)
+{
+    QStringList result;
+    for (const module* m : modules)
+        result.append(m->get_name());
+    return result;
+}
+
+void enter_equation(module& m, const QString& text)
+{
+    auto* entry = m.findChild<QLineEdit*>("calc_entry");
+    QTest::keyClicks(entry, text);
+    QTest::keyClick(entry, Qt::Key_Return);
+}
+
+// Answers the delete confirmation and keeps its informative text.
+modal_script::dialog_answer confirm(QString* informative)
+{
+    return [informative](QDialog* d)
+    {
+        *informative = qobject_cast<QMessageBox*>(d)->informativeText();
+        return int(QMessageBox::Ok);
+    };
+}
+} // namespace
+
+class tst_compare_command : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<temp_database> db;
+    std::unique_ptr<modal_script> script;
+    std::unique_ptr<MainWindow> window;
+
+    void select(const QList<module*>& modules)
+    {
+        QListWidget* list = window->findChild<QListWidget*>("list");
+        list->clearSelection();
+        Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+        for (module* m : modules)
+        {
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers,
+                              list->visualItemRect(m->get_list_item()).center());
+            modifiers = Qt::ControlModifier;
+        }
+    }
+
+    module_table* add_table(const QString& name, const QStringList& rows)
+    {
+        auto* m = new module_table;
+        zmtable source;
+        fill_table(source, axis({0, 10}), axis({0, 10}), rows);
+        m->set_table(source);
+        m->set_custom_name(name);
+        window->add_module(m);
+        return m;
+    }
+
+    // Selects `sources` in this order and runs Calc; the module it selects.
+    module* calc(const QList<module*>& sources)
+    {
+        select(sources);
+        auto* button = window->findChild<QToolButton*>("compare_btn");
+        if (!button->isEnabled())
+            return nullptr;
+        QTest::mouseClick(button, Qt::LeftButton);
+        const QList<module*> selected = window->get_selected_modules();
+        return selected.size() == 1 ? selected.first() : nullptr;
+    }
+
+private slots:
+    void init()
+    {
+        db = std::make_unique<temp_database>();
+        QVERIFY(db->ok());
+        script = std::make_unique<modal_script>();
+        window = std::make_unique<MainWindow>();
+        window->resize(1169, 695);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    }
+
+    void cleanup()
+    {
+        window.reset();
+        QVERIFY2(script->ok(), qPrintable(script->failure()));
+        QCOMPARE(script->pending(), 0);
+        script.reset();
+        db.reset();
+    }
+
+    void calc_over_two_tables_and_delete_a_source()
+    {
+        module_table* t1 = add_table("T1", {"1 2", "3 4"});
+        module_table* t2 = add_table("T2", {"1 1", "1 1"});
+        module* created = calc({t2, t1});
+        QVERIFY(created);
+        QVERIFY(qobject_cast<module_compare*>(created));
+        QCOMPARE(created->get_name(), QString("T2 vs T1"));
+        QCOMPARE(window->get_sources(created), (QList<module*>{t1, t2}));
+        enter_equation(*created, "B-A");
+        QCOMPARE(rows_of(*created->get_model()), (QStringList{"0 1", "2 3"}));
+
+        // A source's edit reaches the compare.
+        t1->get_model()->set_cell_value(11, 0, 0);
+        QCOMPARE(rows_of(*created->get_model()), (QStringList{"10 1", "2 3"}));
+
+        QString informative;
+        script->on_dialog(confirm(&informative));
+        select({t1});
+        QTest::mouseClick(window->findChild<QToolButton*>("delete_btn"), Qt::LeftButton);
+        QCOMPARE(informative,
+                 QString("If you delete it, they will also be removed:\n*T1\n*T2 vs T1\nAre you sure?"));
+        QCOMPARE(names(window->get_modules()), QStringList{"T2"});
+    }
+
+    void calc_needs_table_models()
+    {
+        QVERIFY(!window->findChild<QToolButton*>("compare_btn")->isEnabled());
+        module_table* t1 = add_table("T1", {"1 2", "3 4"});
+        select({});
+        QVERIFY(!window->findChild<QToolButton*>("compare_btn")->isEnabled());
+        QVERIFY(calc({t1}));
+        QCOMPARE(window->get_modules().size(), 2);
+    }
+
+    void a_compare_over_a_compare_goes_with_its_bottom_source()
+    {
+        module_table* t1 = add_table("T1", {"1 2", "3 4"});
+        module_table* t2 = add_table("T2", {"1 1", "1 1"});
+        module* first = calc({t1, t2});
+        QVERIFY(first);
+        enter_equation(*first, "A-B");
+        module* second = calc({first, t2});
+        QVERIFY(second);
+        QCOMPARE(second->get_name(), QString("T1 vs T2 vs T2"));
+        enter_equation(*second, "A*10+B");
+        QCOMPARE(rows_of(*second->get_model()), (QStringList{"1 11", "21 31"}));
+
+        QString informative;
+        script->on_dialog(confirm(&informative));
+        select({t1});
+        QTest::mouseClick(window->findChild<QToolButton*>("delete_btn"), Qt::LeftButton);
+        QCOMPARE(informative, QString("If you delete it, they will also be removed:\n*T1\n*T1 vs T2\n"
+                                      "*T1 vs T2 vs T2\nAre you sure?"));
+        QCOMPARE(names(window->get_modules()), QStringList{"T2"});
+        // Events still queued for the deleted models run harmlessly.
+        QCoreApplication::processEvents();
+    }
+};
+
+QTEST_MAIN(tst_compare_command)
+#include "tst_compare_command.moc"
