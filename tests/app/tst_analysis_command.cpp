@@ -1,0 +1,91 @@
+#include "analysis/module_analyzer.h"
+#include "app/mainwindow.h"
+#include "datalogs/module_datalog.h"
+#include "datalogs/zmdatalog.h"
+#include "log_fixture.h"
+#include "modal_script.h"
+#include "temp_database.h"
+
+#include <QListWidget>
+#include <QMessageBox>
+#include <QToolButton>
+#include <QtTest>
+
+namespace
+{
+void click(MainWindow& w, const char* name)
+{
+    QTest::mouseClick(w.findChild<QToolButton*>(name), Qt::LeftButton);
+}
+
+// Selects as a user does: a click on the first, Ctrl+click on the others.
+void select(MainWindow& w, const QList<module*>& modules)
+{
+    QListWidget* list = w.findChild<QListWidget*>("list");
+    list->clearSelection();
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+    for (module* m : modules)
+    {
+        const QRect rect = list->visualItemRect(m->get_list_item());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers, rect.center());
+        modifiers = Qt::ControlModifier;
+    }
+}
+
+module* add_log(MainWindow& w, const QByteArray& text, const QString& name)
+{
+    auto* m = new module_datalog(load_log(text), name);
+    w.add_module(m);
+    return m;
+}
+} // namespace
+
+class tst_analysis_command : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void analysis_clone_and_delete()
+    {
+        temp_database db;
+        QVERIFY(db.ok());
+        modal_script script;
+        MainWindow window;
+        window.resize(1169, 695);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        module* first = add_log(window, "X,Y,V\n1,2,3\n", "first");
+        module* second = add_log(window, "X,Y,V,W\n4,5,6,7\n", "second");
+
+        select(window, {first, second});
+        click(window, "analysis_btn");
+        QCOMPARE(window.get_selected_modules().size(), 1);
+        module* analysis = window.get_selected_modules().first();
+        QVERIFY(qobject_cast<module_analyzer*>(analysis));
+        QCOMPARE(analysis->get_name(), QString("Not Configured."));
+        QCOMPARE(window.get_sources(analysis), QList<module*>({first, second}));
+
+        click(window, "clone_btn");
+        module* copy = window.get_selected_modules().first();
+        QVERIFY(copy != analysis);
+        QCOMPARE(copy->get_name(), QString("Not Configured. Copy"));
+        QCOMPARE(window.get_sources(copy), QList<module*>({first, second}));
+
+        QString informative;
+        script.on_dialog(
+            [&informative](QDialog* d)
+            {
+                informative = qobject_cast<QMessageBox*>(d)->informativeText();
+                return int(QMessageBox::Ok);
+            });
+        select(window, {first});
+        click(window, "delete_btn");
+        QCOMPARE(informative, QString("If you delete it, they will also be removed:\n"
+                                      "*first\n*Not Configured.\n*Not Configured. Copy\nAre you sure?"));
+        QCOMPARE(window.get_modules(), QList<module*>({second}));
+        QVERIFY2(script.ok(), qPrintable(script.failure()));
+    }
+};
+
+QTEST_MAIN(tst_analysis_command)
+#include "tst_analysis_command.moc"
