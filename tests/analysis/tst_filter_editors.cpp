@@ -10,6 +10,8 @@
 #include <QToolButton>
 #include <QtTest>
 
+Q_DECLARE_METATYPE(analysis_filter)
+
 namespace
 {
 const QStringList names{"RPM", "MAP", "AFR"};
@@ -181,8 +183,6 @@ private slots:
         QVERIFY(cancel_dialog.get_result().isEmpty());
     }
 };
-
-Q_DECLARE_METATYPE(analysis_filter)
 
 QTEST_MAIN(tst_filter_editors)
 #include "tst_filter_editors.moc"
