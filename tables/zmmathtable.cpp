@@ -32,22 +32,36 @@ double look_up_along_y(const zmtablemodel& source, double y, int method)
                       source.get_cell_value(row, 0), y);
 }
 
+// The source's find_x_index / find_y_index over a copy of its axis: one implicitly
+// shared list read directly instead of a virtual call per breakpoint.
+int first_at_or_above(const QList<double>& breakpoints, double v)
+{
+    const auto found =
+        std::find_if(breakpoints.cbegin(), breakpoints.cend(), [v](double b) { return b >= v; });
+    return found != breakpoints.cend() ? int(found - breakpoints.cbegin()) : int(breakpoints.size()) - 1;
+}
+
+bool is_inside_range(const QList<double>& breakpoints, double v)
+{
+    return breakpoints.isEmpty() || (v >= breakpoints.first() && v <= breakpoints.last());
+}
+
 // Whether `source` has a value at or above the point in each direction, inside its
-// breakpoint range.
+// breakpoint range; a table over Y alone is read in its one column.
 bool covers(const zmtablemodel& source, double x, double y)
 {
-    const int rows = source.get_row_count();
-    if (y < source.get_y_value(0) || y > source.get_y_value(rows - 1))
+    const QList<double> rows = source.get_y_axis().values;
+    if (!is_inside_range(rows, y))
         return false;
     int col = 0;
     if (source.get_table_kind() != table_kind::table_2d)
     {
-        const int columns = source.get_column_count();
-        if (x < source.get_x_value(0) || x > source.get_x_value(columns - 1))
+        const QList<double> columns = source.get_x_axis().values;
+        if (!is_inside_range(columns, x))
             return false;
-        col = source.find_x_index(x);
+        col = first_at_or_above(columns, x);
     }
-    const int row = source.find_y_index(y);
+    const int row = first_at_or_above(rows, y);
     return row != -1 && col != -1 && !source.is_cell_empty(row, col);
 }
 } // namespace
