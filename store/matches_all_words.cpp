@@ -19,16 +19,17 @@ void filter_list_rows(QListWidget* list, const QString& search)
 {
     const QStringList words = search_words(search);
     list->clearSelection();
-    bool chosen = false;
+    // The view keeps its hidden rows in a plain list that every hide searches: showing all
+    // rows at once and then hiding by row keeps a keystroke linear in the rows.
+    list->reset();
+    int first = -1;
     for (int row = 0; row < list->count(); ++row)
     {
-        QListWidgetItem* item = list->item(row);
-        const bool shown = matches_all_words(item->text(), words);
-        item->setHidden(!shown);
-        if (shown && !chosen)
-        {
-            item->setSelected(true);
-            chosen = true;
-        }
+        if (!matches_all_words(list->item(row)->text(), words))
+            list->setRowHidden(row, true);
+        else if (first == -1)
+            first = row;
     }
+    if (first != -1)
+        list->item(first)->setSelected(true);
 }

@@ -1,5 +1,6 @@
 #include "tablemodules/axis_text.h"
 
+#include "datalogs/field_number.h"
 #include "tables/number_format.h"
 
 #include <QRegularExpression>
@@ -20,8 +21,23 @@ QStringList axis_text_tokens(const QString& text)
     return spaced.split(blanks, Qt::SkipEmptyParts);
 }
 
-bool read_breakpoint(const QString& token, double& value)
+bool read_breakpoint(QStringView token, double& value)
 {
+    // Plain decimals, by far the most common, skip the framework's general conversion;
+    // it gives the same result for them.
+    char bytes[32];
+    if (token.size() <= qsizetype(sizeof bytes))
+    {
+        qsizetype size = 0;
+        for (QChar c : token)
+        {
+            if (c.unicode() > 0x7f)
+                break;
+            bytes[size++] = char(c.unicode());
+        }
+        if (size == token.size() && plain_decimal_number(bytes, size, &value))
+            return true;
+    }
     bool ok = false;
     value = token.toDouble(&ok);
     return ok && std::isfinite(value);

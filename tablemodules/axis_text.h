@@ -11,7 +11,7 @@
 QStringList axis_text_tokens(const QString& text);
 
 // One finite number in the locale-independent form; "nan" and "inf" are not numbers.
-bool read_breakpoint(const QString& token, double& value);
+bool read_breakpoint(QStringView token, double& value);
 
 // All or nothing: the numbers of the tokens in typed order, or none when any token is
 // not a number (then *all_numbers is false).

@@ -107,10 +107,11 @@ void table_config_dialog::autosize(column_button* button, axis_configurator_widg
         const int column = log ? log->find_column(button->column()) : -1;
         if (column == -1)
             continue;
-        const int rows = log->get_row_count();
-        for (int row = 0; row < rows; ++row)
+        // The log keeps the column it hands out, so a second layout (or an analysis) reads
+        // it again without walking the records.
+        const QList<double> values = log->get_column_data(column);
+        for (double v : values)
         {
-            const double v = log->get_cell_value(row, column);
             if (!std::isfinite(v))
                 continue;
             min = std::min(min, v);

@@ -73,7 +73,7 @@ private:
         else if (name == QLatin1String("LABEL") && collecting)
         {
             double v = 0.0;
-            if (read_breakpoint(reader.attributes().value(QLatin1String("value")).trimmed().toString(), v))
+            if (read_breakpoint(reader.attributes().value(QLatin1String("value")).trimmed(), v))
                 collected.append(v);
             else
             {
