@@ -9,6 +9,10 @@ axis_configurator_widget::axis_configurator_widget(QWidget* parent)
 {
     ui->setupUi(this);
     ui->layout_arbitrary_edit->setPlaceholderText(QStringLiteral("Enter a sequential numerical value list."));
+    // The check mark comes and goes with every keystroke: keep its room so nothing jumps.
+    QSizePolicy logo_policy = ui->warning_logo->sizePolicy();
+    logo_policy.setRetainSizeWhenHidden(true);
+    ui->warning_logo->setSizePolicy(logo_policy);
     refresh_ui();
 }
 

@@ -74,6 +74,9 @@ private slots:
     void romraider_paste();
     void accepted_through_ok_button();
     void save_then_restore_layouts();
+    void real_log_auto_layout();
+    void real_clipboard_texts_data();
+    void real_clipboard_texts();
 };
 
 void tst_table_config_dialog::form_texts_and_defaults()
@@ -441,6 +444,66 @@ void tst_table_config_dialog::save_then_restore_layouts()
     QTest::mouseClick(v.button("database_btn"), Qt::LeftButton);
     QCOMPARE(dialog.get_y_axis().name, QStringLiteral("Boost"));
     QVERIFY(v.button("ok_btn")->isEnabled());
+}
+
+void tst_table_config_dialog::real_log_auto_layout()
+{
+    QFile file(QStringLiteral(KORVANE_REALDATA_DIR "/logs/mhd_n55_pull.head.csv"));
+    if (!file.open(QIODevice::ReadOnly))
+        QSKIP("real logs not present (KORVANE_REALDATA_DIR/logs)");
+    datalog_format format;
+    format.header_line = 4;
+    format.data_line = 5;
+    const auto log = load_log(file.readAll(), format);
+    QVERIFY2(log->get_errors().isEmpty(), qPrintable(log->get_errors().join('\n')));
+
+    table_config_dialog dialog({log.get()});
+    dialog.set_axes(axis("RPM (RPM)", 0, {1}), axis("Boost (Bar)", 0, {1}));
+    QTest::mouseClick(dialog_view(dialog).button("autosize_btn"), Qt::LeftButton);
+    QList<double> rpm;
+    for (int v = 1300; v <= 1900; v += 50)
+        rpm << v;
+    QCOMPARE(dialog.get_x_axis().values, rpm);
+    const table_axis boost = dialog.get_y_axis();
+    QCOMPARE(boost.get_count(), 15);
+    QCOMPARE(boost.values.first(), -0.5);
+    QCOMPARE(boost.values.last(), 0.2);
+    QCOMPARE(boost.values[10], 0.0);
+    QCOMPARE(boost.precision, 2);
+    auto* edit = dialog_view(dialog).y_editor()->findChild<QPlainTextEdit*>("layout_arbitrary_edit");
+    QVERIFY(edit->toPlainText().split('\n').contains("0"));
+}
+
+void tst_table_config_dialog::real_clipboard_texts_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QList<double>>("x");
+    QTest::addColumn<QList<double>>("y");
+    const QList<double> old_x{1, 2};
+    const QList<double> old_y{7, 8};
+    QTest::newRow("3D default") << "table3d_default_layout_CONSTRUCTED.txt"
+                                << QList<double>{800, 1200, 1600, 2000, 2400} << QList<double>{0.2, 0.4, 0.6};
+    QTest::newRow("3D tag in the corner") << "table3d_airboy_layout_CONSTRUCTED.txt" << old_x << old_y;
+    QTest::newRow("2D") << "table2d_default_layout_CONSTRUCTED.txt" << old_x << old_y;
+    QTest::newRow("2D spreadsheet") << "table2d_issue66_spreadsheet_paste.txt" << old_x << old_y;
+    QTest::newRow("1D") << "table1d_layout_CONSTRUCTED.txt" << old_x << old_y;
+}
+
+void tst_table_config_dialog::real_clipboard_texts()
+{
+    QFETCH(QString, file);
+    QFETCH(QList<double>, x);
+    QFETCH(QList<double>, y);
+    QFile text(QStringLiteral(KORVANE_REALDATA_DIR "/clipboard/") + file);
+    if (!text.open(QIODevice::ReadOnly))
+        QSKIP("real clipboard texts not present (KORVANE_REALDATA_DIR/clipboard)");
+    table_config_dialog dialog;
+    dialog_view v(dialog);
+    dialog.set_axes(axis("RPM", 0, {1, 2}), axis("Load", 0, {7, 8}));
+    QGuiApplication::clipboard()->setText(QString::fromUtf8(text.readAll()));
+    QTest::mouseClick(v.button("romraider_btn"), Qt::LeftButton);
+    QCOMPARE(v.x_editor()->get_axis().values, x);
+    QCOMPARE(v.y_editor()->get_axis().values, y);
 }
 
 QTEST_MAIN(tst_table_config_dialog)
