@@ -1,4 +1,5 @@
 #include "analysis/zmanalysis.h"
+#include "analysis_fixture.h"
 #include "datalogs/zmdatalog.h"
 #include "log_fixture.h"
 #include "store/settings_record.h"
@@ -9,15 +10,6 @@
 
 namespace
 {
-table_axis make_axis(const QString& name, const QList<double>& values, int precision = 0)
-{
-    table_axis axis;
-    axis.name = name;
-    axis.values = values;
-    axis.precision = precision;
-    return axis;
-}
-
 // Row 0 (y = 0) takes the samples 3, 1 and 2; row 1 (y = 10) takes none.
 const QByteArray three_samples = "Y,V\n0,3\n0,1\n0,2\n";
 

@@ -1,5 +1,6 @@
 #include "analysis/lag_finder.h"
 #include "analysis/zmanalysis.h"
+#include "analysis_fixture.h"
 #include "datalogs/zmdatalog.h"
 #include "log_fixture.h"
 
@@ -27,15 +28,6 @@ const QByteArray ten_records = "T,X,Y,V,F,G\n"
                                "8,15,2000,9,0,8\n"
                                "9,20,3000,10,1,11\n";
 
-table_axis make_axis(const QString& name, const QList<double>& values)
-{
-    table_axis axis;
-    axis.name = name;
-    axis.values = values;
-    axis.precision = 0;
-    return axis;
-}
-
 const table_axis x_axis_0_20 = make_axis("X", {0, 10, 20});
 const table_axis y_axis_1000_3000 = make_axis("Y", {1000, 2000, 3000});
 
@@ -59,15 +51,6 @@ std::unique_ptr<zmanalysis> make_analysis(const table_axis& x, const table_axis&
     analysis->set_data_column(value_column);
     analysis->set_method(method);
     return analysis;
-}
-
-analysis_filter make_filter(const QString& column, int op, double value)
-{
-    analysis_filter filter;
-    filter.term1_column = column;
-    filter.op = op;
-    filter.term2_value = value;
-    return filter;
 }
 
 // "count sum min max" of a cell, or "-" for a cell without samples.

@@ -1,6 +1,7 @@
 #include "analysis/filter_config_widget.h"
 #include "analysis/filter_list_dialog.h"
 #include "analysis/filter_list_widget.h"
+#include "analysis_fixture.h"
 #include "app/column_button.h"
 
 #include <QComboBox>
@@ -15,18 +16,6 @@ Q_DECLARE_METATYPE(analysis_filter)
 namespace
 {
 const QStringList names{"RPM", "MAP", "AFR"};
-
-analysis_filter make_filter(const QString& term1, int op, double value, const QString& term2 = {},
-                            bool is_static = true)
-{
-    analysis_filter filter;
-    filter.term1_column = term1;
-    filter.op = op;
-    filter.term2_value = value;
-    filter.term2_column = term2;
-    filter.term2_static = is_static;
-    return filter;
-}
 
 // What a row shows: picker 1, operator, "S" state, picker 2 or value.
 QString face(filter_config_widget& row)

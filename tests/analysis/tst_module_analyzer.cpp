@@ -2,6 +2,7 @@
 #include "analysis/filter_list_widget.h"
 #include "analysis/module_analyzer.h"
 #include "analysis/zmanalysis.h"
+#include "analysis_fixture.h"
 #include "app/column_button.h"
 #include "datalogs/dyncol_column.h"
 #include "datalogs/dyncol_list.h"
@@ -57,15 +58,6 @@ const QString analysis_errors = QStringLiteral("Analysis errors:\n");
 const QString refactoring = QStringLiteral("Refactoring your selection failed due to missing columns.\n"
                                            "This will be a feature improvement later on.  Cancelling.");
 
-table_axis make_axis(const QString& name, const QList<double>& values, int precision = 0)
-{
-    table_axis axis;
-    axis.name = name;
-    axis.values = values;
-    axis.precision = precision;
-    return axis;
-}
-
 const table_axis x_axis = make_axis("X", {0, 10, 20});
 const table_axis y_axis = make_axis("Y", {1000, 2000, 3000});
 
@@ -74,15 +66,6 @@ std::unique_ptr<zmdatalog> named_log(const QByteArray& text, const QString& name
     std::unique_ptr<zmdatalog> log = load_log(text);
     log->set_log_name(name);
     return log;
-}
-
-analysis_filter make_filter(const QString& column, int op, double value)
-{
-    analysis_filter filter;
-    filter.term1_column = column;
-    filter.op = op;
-    filter.term2_value = value;
-    return filter;
 }
 
 template <typename T> T* part(QWidget& module, const char* name)
