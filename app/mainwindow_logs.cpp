@@ -4,6 +4,7 @@
 #include "app/mainwindow.h"
 #include "app/modal_runner.h"
 #include "datalogs/datalog_load_dialog.h"
+#include "datalogs/dynamic_col_dialog.h"
 #include "datalogs/module_datalog.h"
 #include "datalogs/zmdatalog.h"
 #include "store/database.h"
@@ -145,4 +146,35 @@ void MainWindow::on_datalog_btn_clicked()
                    failures.join(QLatin1Char('\n')));
 }
 
-void MainWindow::on_dynamic_col_btn_clicked() {}
+void MainWindow::on_dynamic_col_btn_clicked()
+{
+    const QList<zmdatalog*> loaded = get_datalogs();
+    if (loaded.isEmpty())
+    {
+        show_error(QStringLiteral("This feature requires logs to be loaded to acquire column names."));
+        return;
+    }
+    // A log closed while the dialog is open is passed over.
+    const QList<QPointer<zmdatalog>> logs(loaded.begin(), loaded.end());
+
+    dyncol_list columns = load_dynamic_columns();
+    {
+        dynamic_col_dialog dialog(loaded, &columns);
+        if (modal_runner::exec(&dialog) != QDialog::Accepted)
+            return;
+    }
+
+    // Shows progress only: the loop processes no events, so its button does nothing.
+    QProgressDialog progress;
+    progress.setWindowModality(Qt::NonModal);
+    progress.setMaximum(int(logs.size()));
+    progress.show();
+    for (int i = 0; i < logs.size(); ++i)
+    {
+        progress.setValue(i);
+        if (logs.at(i))
+            logs.at(i)->reload_dynamic_columns(columns);
+    }
+    set_config(QStringLiteral("DYNCOL"), encode_record(columns.to_record(), QStringLiteral("DYNCOL")));
+    progress.close();
+}

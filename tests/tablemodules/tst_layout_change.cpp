@@ -1,4 +1,5 @@
 #include "datalogs/zmdatalog.h"
+#include "layout_answer.h"
 #include "modal_script.h"
 #include "table_fixture.h"
 #include "tablemodules/interpolation_dialog.h"
@@ -35,20 +36,6 @@ void click(QWidget& m, const char* name)
 {
     QVERIFY2(enabled(m, name), name);
     QTest::mouseClick(m.findChild<QPushButton*>(name), Qt::LeftButton);
-}
-
-// The layout dialog as a user leaves it: these axes, then OK.
-modal_script::dialog_answer lay_out(const table_axis& x, const table_axis& y)
-{
-    return [x, y](QDialog* d)
-    {
-        auto* dialog = qobject_cast<table_config_dialog*>(d);
-        if (!dialog)
-            return int(QDialog::Rejected);
-        dialog->set_axes(x, y);
-        dialog->accept();
-        return int(QDialog::Accepted);
-    };
 }
 
 // What the interpolation dialog showed when it opened.

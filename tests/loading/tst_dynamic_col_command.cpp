@@ -1,0 +1,198 @@
+#include "app/mainwindow.h"
+#include "datalogs/dynamic_col_dialog.h"
+#include "datalogs/dyncol_list.h"
+#include "datalogs/module_datalog.h"
+#include "datalogs/zmdatalog.h"
+#include "loading_answers.h"
+#include "log_fixture.h"
+#include "modal_script.h"
+#include "store/database.h"
+#include "store/settings_record.h"
+#include "tablemodules/module_table.h"
+#include "temp_database.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QProgressDialog>
+#include <QToolButton>
+#include <QtTest>
+
+namespace
+{
+const QByteArray with_map = "RPM,MAP\n1000,50\n2000,80\n";
+const QByteArray without_map = "RPM,TPS\n3000,10\n";
+
+// "Boost" reads MAP alone.
+QString stored_boost()
+{
+    dyncol_column boost("Boost");
+    boost.add_column_variable("MAP");
+    boost.set_equation("A");
+    dyncol_list list;
+    list.append_column(boost);
+    return encode_record(list.to_record(), "DYNCOL");
+}
+
+dyncol_list stored_list()
+{
+    settings_record record;
+    dyncol_list list;
+    if (decode_record(record, get_config("DYNCOL", QVariant()).toString(), "DYNCOL"))
+        list.from_record(record);
+    return list;
+}
+
+QList<double> values_of(const zmdatalog* log, const QString& name)
+{
+    return log->get_column_data(log->get_column_index(name));
+}
+
+// In the dialog: Boost becomes twice MAP and a constant column "Seven" is added.
+void edit_definitions(QDialog* d, modal_script& script)
+{
+    auto* dialog = qobject_cast<dynamic_col_dialog*>(d);
+    QVERIFY(dialog);
+    auto* col_list = dialog->findChild<QListWidget*>("col_list");
+    auto* equation = dialog->findChild<QLineEdit*>("equation_box");
+    col_list->setCurrentRow(0);
+    equation->selectAll();
+    QTest::keyClicks(equation, "A*2");
+    script.on_answer("text", "Seven");
+    QTest::mouseClick(dialog->findChild<QPushButton*>("add_btn"), Qt::LeftButton);
+    col_list->setCurrentRow(1);
+    QTest::keyClicks(equation, "7");
+    QCOMPARE(dialog->findChild<QLabel*>("eq_err")->text(), QString("OK"));
+}
+
+QProgressDialog* visible_progress()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* progress = qobject_cast<QProgressDialog*>(w); progress && progress->isVisible())
+            return progress;
+    return nullptr;
+}
+} // namespace
+
+class tst_dynamic_col_command : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<temp_database> db;
+    std::unique_ptr<modal_script> script;
+    std::unique_ptr<MainWindow> window;
+    std::unique_ptr<log_fixture> later_file;
+
+    zmdatalog* add_log(const QByteArray& text, const QString& name)
+    {
+        auto log = load_log(text);
+        zmdatalog* added = log.get();
+        window->add_module(new module_datalog(std::move(log), name));
+        return added;
+    }
+
+    void press() { QTest::mouseClick(window->findChild<QToolButton*>("dynamic_col_btn"), Qt::LeftButton); }
+
+private slots:
+    void init()
+    {
+        db = std::make_unique<temp_database>();
+        QVERIFY(db->ok());
+        script = std::make_unique<modal_script>();
+        window = std::make_unique<MainWindow>();
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    }
+
+    void cleanup()
+    {
+        window.reset();
+        QVERIFY2(script->ok(), qPrintable(script->failure()));
+        QCOMPARE(script->pending(), 0);
+        script.reset();
+        later_file.reset();
+        db.reset();
+    }
+
+    void without_logs_only_the_message()
+    {
+        window->add_module(new module_table);
+        QString shown;
+        script->on_dialog(
+            [&](QDialog* box)
+            {
+                shown = qobject_cast<QMessageBox*>(box)->text();
+                return int(QMessageBox::Ok);
+            });
+        press();
+        QCOMPARE(shown, QString("This feature requires logs to be loaded to acquire column names."));
+        QCOMPARE(script->seen().size(), 1);
+        QVERIFY(get_config("DYNCOL", QVariant()).isNull());
+    }
+
+    void save_applies_to_the_logs_that_can_and_stores()
+    {
+        set_config("DYNCOL", stored_boost());
+        zmdatalog* a = add_log(with_map, "a");
+        zmdatalog* b = add_log(without_map, "b");
+        script->on_dialog(
+            [this](QDialog* dialog)
+            {
+                edit_definitions(dialog, *script);
+                QTest::mouseClick(dialog->findChild<QPushButton*>("save_btn"), Qt::LeftButton);
+                return dialog->result();
+            });
+        press();
+
+        QCOMPARE(a->get_column_names(false), (QStringList{"RPM", "MAP", "Boost", "Seven"}));
+        QCOMPARE(values_of(a, "Boost"), (QList<double>{100, 160}));
+        QCOMPARE(values_of(a, "Seven"), (QList<double>{7, 7}));
+        QCOMPARE(b->get_column_names(false), (QStringList{"RPM", "TPS", "Seven"}));
+        QVERIFY(!visible_progress());
+
+        const dyncol_list stored = stored_list();
+        QCOMPARE(stored.get_count(), 2);
+        QCOMPARE(stored.get_column(0)->get_name(), QString("Boost"));
+        QCOMPARE(stored.get_column(0)->get_equation(), QString("A*2"));
+        QCOMPARE(stored.get_column(0)->get_variables().first().get_sources(), QStringList{"MAP"});
+        QCOMPARE(stored.get_column(1)->get_name(), QString("Seven"));
+        QCOMPARE(stored.get_column(1)->get_equation(), QString("7"));
+
+        // A log loaded afterwards reads the stored definitions.
+        later_file = std::make_unique<log_fixture>(with_map, "later.csv");
+        script->on_dialog(pick_files({later_file->path()}));
+        script->on_dialog(answer_load_dialog("ok_btn"));
+        QTest::mouseClick(window->findChild<QToolButton*>("datalog_btn"), Qt::LeftButton);
+        const QList<zmdatalog*> logs = window->get_datalogs();
+        QCOMPARE(logs.size(), 3);
+        QCOMPARE(values_of(logs.last(), "Boost"), (QList<double>{100, 160}));
+    }
+
+    void cancel_after_edits_changes_nothing()
+    {
+        const QString stored = stored_boost();
+        set_config("DYNCOL", stored);
+        zmdatalog* a = add_log(with_map, "a");
+        a->reload_dynamic_columns(stored_list());
+        zmdatalog* b = add_log(without_map, "b");
+        script->on_dialog(
+            [this](QDialog* dialog)
+            {
+                edit_definitions(dialog, *script);
+                QTest::mouseClick(dialog->findChild<QPushButton*>("cancel_btn"), Qt::LeftButton);
+                return dialog->result();
+            });
+        press();
+
+        QCOMPARE(get_config("DYNCOL", QVariant()).toString(), stored);
+        QCOMPARE(a->get_column_names(false), (QStringList{"RPM", "MAP", "Boost"}));
+        QCOMPARE(values_of(a, "Boost"), (QList<double>{50, 80}));
+        QCOMPARE(b->get_column_names(false), (QStringList{"RPM", "TPS"}));
+        QVERIFY(!visible_progress());
+    }
+};
+
+QTEST_MAIN(tst_dynamic_col_command)
+#include "tst_dynamic_col_command.moc"
