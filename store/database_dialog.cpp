@@ -25,6 +25,8 @@ database_dialog::database_dialog(const QString& table, const settings_record& to
         for (int row = 0; row < rows_.size(); ++row)
             if (rows_[row].id == to_save_.id)
                 ui_->db_list->item(row)->setSelected(true);
+        // Ready from the start; it does nothing until one row is selected.
+        ui_->replace_btn->setEnabled(true);
         ui_->copy_btn->setEnabled(true);
     }
     else

@@ -158,7 +158,7 @@ private slots:
         QTest::addColumn<QStringList>("selected");
         QTest::addColumn<QString>("enabled");
         QTest::newRow("nothing to save") << false << -1 << QStringList() << "PX";
-        QTest::newRow("new record") << true << -1 << QStringList() << "SCPX";
+        QTest::newRow("new record") << true << -1 << QStringList() << "RSCPX";
         QTest::newRow("loaded earlier") << true << 1 << QStringList{"Lambda idle"} << "LDRSCPX";
     }
     void opening_states()
