@@ -74,6 +74,36 @@ QProgressDialog* visible_progress()
             return progress;
     return nullptr;
 }
+
+// The progress as each log finished applying its dynamic columns, read when the log
+// writes its debug line.
+struct progress_watch
+{
+    struct seen
+    {
+        int value;
+        int maximum;
+        QString label;
+        bool modal;
+    };
+    static inline QList<seen> seen_at_reload;
+    static inline QtMessageHandler previous = nullptr;
+
+    progress_watch()
+    {
+        seen_at_reload.clear();
+        previous = qInstallMessageHandler(
+            [](QtMsgType type, const QMessageLogContext& context, const QString& text)
+            {
+                if (text == "CHANGE_DATA REACHED IN RELOAD_DYN")
+                    if (QProgressDialog* progress = visible_progress())
+                        seen_at_reload.append({progress->value(), progress->maximum(), progress->labelText(),
+                                               progress->isModal()});
+                previous(type, context, text);
+            });
+    }
+    ~progress_watch() { qInstallMessageHandler(previous); }
+};
 } // namespace
 
 class tst_dynamic_col_command : public QObject
@@ -144,7 +174,18 @@ private slots:
                 QTest::mouseClick(dialog->findChild<QPushButton*>("save_btn"), Qt::LeftButton);
                 return dialog->result();
             });
-        press();
+        {
+            const progress_watch watch;
+            press();
+        }
+        QCOMPARE(progress_watch::seen_at_reload.size(), 2);
+        for (int i = 0; i < 2; ++i)
+        {
+            QCOMPARE(progress_watch::seen_at_reload[i].value, i);
+            QCOMPARE(progress_watch::seen_at_reload[i].maximum, 2);
+            QCOMPARE(progress_watch::seen_at_reload[i].label, QString());
+            QVERIFY(!progress_watch::seen_at_reload[i].modal);
+        }
 
         QCOMPARE(a->get_column_names(false), (QStringList{"RPM", "MAP", "Boost", "Seven"}));
         QCOMPARE(values_of(a, "Boost"), (QList<double>{100, 160}));
