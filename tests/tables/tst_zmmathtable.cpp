@@ -1,4 +1,7 @@
 #include "../tablemodules/table_fixture.h"
+#include "analysis/zmanalysis.h"
+#include "datalogs/zmdatalog.h"
+#include "log_fixture.h"
 #include "store/settings_record.h"
 #include "tables/zmmathtable.h"
 
@@ -278,6 +281,37 @@ private slots:
         QCOMPARE(data.size(), 1);
     }
 
+    // An analysis run signals only a change of geometry; the compare follows it.
+    void follows_analysis_runs()
+    {
+        const auto log = load_log("Y,V,G\n1000,1,2\n2000,3,5\n3000,6,6\n");
+        QVERIFY(log->get_errors().isEmpty());
+        zmanalysis a;
+        zmanalysis b;
+        for (auto [analysis, column] : {std::pair{&a, "V"}, std::pair{&b, "G"}})
+        {
+            analysis->set_axes(table_axis(), axis({1000, 2000, 3000}, "Y"));
+            analysis->set_data_column(column);
+            analysis->set_method(zmanalysis::cell_nearest);
+        }
+        zmmathtable compare({&a, &b});
+        QVERIFY(compare.set_expression("A-B"));
+        QCOMPARE(compare.get_table_kind(), table_kind::table_2d);
+        QCOMPARE(rows_of(compare), (QStringList{"-", "-", "-"}));
+        settle(compare);
+
+        QSignalSpy geometry(&compare, &zmtablemodel::geometry_changed);
+        a.analyze({log.get()});
+        b.analyze({log.get()});
+        QTRY_COMPARE(geometry.size(), 1);
+        QCOMPARE(rows_of(compare), (QStringList{"-1", "-2", "0"}));
+
+        b.set_data_column("V");
+        b.analyze({log.get()});
+        QTRY_COMPARE(geometry.size(), 2);
+        QCOMPARE(rows_of(compare), (QStringList{"0", "0", "0"}));
+    }
+
     void a_vanished_source_empties_every_cell()
     {
         table_list tables = numbered_tables(2);
@@ -292,5 +326,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_zmmathtable)
+QTEST_MAIN(tst_zmmathtable) // loading a log opens a progress dialog
 #include "tst_zmmathtable.moc"
