@@ -4,6 +4,7 @@
 #include "datalogs/zmdatalog.h"
 #include "log_fixture.h"
 #include "modal_script.h"
+#include "module_selection.h"
 #include "temp_database.h"
 
 #include <QListWidget>
@@ -16,20 +17,6 @@ namespace
 void click(MainWindow& w, const char* name)
 {
     QTest::mouseClick(w.findChild<QToolButton*>(name), Qt::LeftButton);
-}
-
-// Selects as a user does: a click on the first, Ctrl+click on the others.
-void select(MainWindow& w, const QList<module*>& modules)
-{
-    QListWidget* list = w.findChild<QListWidget*>("list");
-    list->clearSelection();
-    Qt::KeyboardModifiers modifiers = Qt::NoModifier;
-    for (module* m : modules)
-    {
-        const QRect rect = list->visualItemRect(m->get_list_item());
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers, rect.center());
-        modifiers = Qt::ControlModifier;
-    }
 }
 
 module* add_log(MainWindow& w, const QByteArray& text, const QString& name)
@@ -57,7 +44,7 @@ private slots:
         module* first = add_log(window, "X,Y,V\n1,2,3\n", "first");
         module* second = add_log(window, "X,Y,V,W\n4,5,6,7\n", "second");
 
-        select(window, {first, second});
+        select_modules(window, {first, second});
         click(window, "analysis_btn");
         QCOMPARE(window.get_selected_modules().size(), 1);
         module* analysis = window.get_selected_modules().first();
@@ -78,7 +65,7 @@ private slots:
                 informative = qobject_cast<QMessageBox*>(d)->informativeText();
                 return int(QMessageBox::Ok);
             });
-        select(window, {first});
+        select_modules(window, {first});
         click(window, "delete_btn");
         QCOMPARE(informative, QString("If you delete it, they will also be removed:\n"
                                       "*first\n*Not Configured.\n*Not Configured. Copy\nAre you sure?"));

@@ -3,6 +3,7 @@
 #include "datalogs/zmdatalog.h"
 #include "fake_module.h"
 #include "modal_script.h"
+#include "module_selection.h"
 #include "store/database.h"
 #include "temp_database.h"
 
@@ -27,20 +28,6 @@ QToolButton* button(MainWindow& w, const char* name)
 void click(MainWindow& w, const char* name)
 {
     QTest::mouseClick(button(w, name), Qt::LeftButton);
-}
-
-// Selects as a user does: a click on the first, Ctrl+click on the others.
-void select(MainWindow& w, const QList<module*>& modules)
-{
-    QListWidget* list = list_of(w);
-    list->clearSelection();
-    Qt::KeyboardModifiers modifiers = Qt::NoModifier;
-    for (module* m : modules)
-    {
-        const QRect rect = list->visualItemRect(m->get_list_item());
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers, rect.center());
-        modifiers = Qt::ControlModifier;
-    }
 }
 
 QStringList names(const QList<module*>& modules)
@@ -241,7 +228,7 @@ private slots:
             chosen.append(add(kind, c != 'G', QString(c)));
         }
         add(module_kind::table, true, "unselected");
-        select(*window, chosen);
+        select_modules(*window, chosen);
         QCOMPARE(window->get_selected_modules().size(), chosen.size());
         QString actual;
         for (const char* name :
@@ -264,7 +251,7 @@ private slots:
         QCOMPARE(log->get_id() + 1, table->get_id());
         QCOMPARE(window->get_module(log->get_list_item()), log);
 
-        select(*window, {table, log});
+        select_modules(*window, {table, log});
         QCOMPARE(display->get_visible_modules(), (QList<module*>{log, table})); // adoption order
         QCOMPARE(window->get_modules_of_kind(module_kind::datalog), QList<module*>{log});
     }
@@ -304,7 +291,7 @@ private slots:
         module* log = add(module_kind::datalog, true, "log");
         module* analysis = add(module_kind::table, true, "analysis", {log});
         add(module_kind::graph, true, "graph", {analysis});
-        select(*window, {log});
+        select_modules(*window, {log});
         QString informative;
         script->on_dialog(answer_confirm(QMessageBox::Ok, &informative));
         click(*window, "delete_btn");
@@ -322,7 +309,7 @@ private slots:
     {
         module* log = add(module_kind::datalog, true, "log");
         add(module_kind::table, true, "analysis", {log});
-        select(*window, {log});
+        select_modules(*window, {log});
         script->on_dialog(press_button(QMessageBox::Cancel));
         click(*window, "delete_btn");
         QVERIFY(deleted.isEmpty());
@@ -334,9 +321,9 @@ private slots:
     {
         module* analysis = add(module_kind::table, true, "analysis");
         module* graph = add(module_kind::graph, true, "graph", {analysis});
-        select(*window, {graph});
+        select_modules(*window, {graph});
         click(*window, "delete_btn");
-        select(*window, {analysis}); // its only dependant is gone
+        select_modules(*window, {analysis}); // its only dependant is gone
         click(*window, "delete_btn");
         QCOMPARE(deleted, (QStringList{"graph", "analysis"}));
         QVERIFY(script->seen().isEmpty());
@@ -349,7 +336,7 @@ private slots:
         module* a = add(module_kind::table, true, "a", {log});
         module* b = add(module_kind::table, true, "b", {log});
         add(module_kind::table, true, "c", {a, b});
-        select(*window, {log});
+        select_modules(*window, {log});
         QString informative;
         script->on_dialog(answer_confirm(QMessageBox::Ok, &informative));
         click(*window, "delete_btn");
@@ -365,7 +352,7 @@ private slots:
         add(module_kind::table, true, "y analysis", {y});
         module* z = add(module_kind::table, true, "z");
 
-        select(*window, {x, y, z});
+        select_modules(*window, {x, y, z});
         script->on_dialog(press_button(QMessageBox::Cancel));
         click(*window, "delete_btn");
         QVERIFY(deleted.isEmpty()); // Cancel on the first question stops the whole command
@@ -385,7 +372,7 @@ private slots:
         module* log = add(module_kind::datalog, true, "log");
         module* analysis = add(module_kind::table, true, "analysis", {log});
         module* other = add(module_kind::table, true, "other");
-        select(*window, {log, analysis, other});
+        select_modules(*window, {log, analysis, other});
         script->on_dialog(press_button(QMessageBox::Ok));
         click(*window, "delete_btn");
         QCOMPARE(deleted, (QStringList{"analysis", "log", "other"}));
@@ -409,7 +396,7 @@ private slots:
         module* log = add(module_kind::datalog, true, "log");
         module* analysis = add(module_kind::table, true, "analysis", {log});
         module* graph = add(module_kind::graph, true, "graph", {analysis});
-        select(*window, {analysis});
+        select_modules(*window, {analysis});
         click(*window, "clone_btn");
 
         const QList<module*> all = window->get_modules();
@@ -422,7 +409,7 @@ private slots:
         QCOMPARE(analysis->get_dependants(), QList<quint32>{graph->get_id()});
 
         QString informative;
-        select(*window, {log});
+        select_modules(*window, {log});
         script->on_dialog(answer_confirm(QMessageBox::Ok, &informative));
         click(*window, "delete_btn");
         QVERIFY(informative.contains("*log\n*analysis\n*graph\n*analysis Copy\n"));
@@ -434,7 +421,7 @@ private slots:
         auto* graph = add(module_kind::graph, true, "graph");
         graph->cloneable = false;
         module* table = add(module_kind::table, true, "table");
-        select(*window, {graph, table});
+        select_modules(*window, {graph, table});
         click(*window, "clone_btn");
         QCOMPARE(names(window->get_modules()), (QStringList{"graph", "table", "table Copy"}));
     }

@@ -1,5 +1,6 @@
 #include "app/mainwindow.h"
 #include "modal_script.h"
+#include "module_selection.h"
 #include "table_fixture.h"
 #include "tablemodules/module_compare.h"
 #include "tablemodules/module_table.h"
@@ -47,19 +48,6 @@ class tst_compare_command : public QObject
     std::unique_ptr<modal_script> script;
     std::unique_ptr<MainWindow> window;
 
-    void select(const QList<module*>& modules)
-    {
-        QListWidget* list = window->findChild<QListWidget*>("list");
-        list->clearSelection();
-        Qt::KeyboardModifiers modifiers = Qt::NoModifier;
-        for (module* m : modules)
-        {
-            QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers,
-                              list->visualItemRect(m->get_list_item()).center());
-            modifiers = Qt::ControlModifier;
-        }
-    }
-
     module_table* add_table(const QString& name, const QStringList& rows)
     {
         auto* m = new module_table;
@@ -74,7 +62,7 @@ class tst_compare_command : public QObject
     // Selects `sources` in this order and runs Calc; the module it selects.
     module* calc(const QList<module*>& sources)
     {
-        select(sources);
+        select_modules(*window, sources);
         auto* button = window->findChild<QToolButton*>("compare_btn");
         if (!button->isEnabled())
             return nullptr;
@@ -122,7 +110,7 @@ private slots:
 
         QString informative;
         script->on_dialog(confirm(&informative));
-        select({t1});
+        select_modules(*window, {t1});
         QTest::mouseClick(window->findChild<QToolButton*>("delete_btn"), Qt::LeftButton);
         QCOMPARE(informative,
                  QString("If you delete it, they will also be removed:\n*T1\n*T2 vs T1\nAre you sure?"));
@@ -133,7 +121,7 @@ private slots:
     {
         QVERIFY(!window->findChild<QToolButton*>("compare_btn")->isEnabled());
         module_table* t1 = add_table("T1", {"1 2", "3 4"});
-        select({});
+        select_modules(*window, {});
         QVERIFY(!window->findChild<QToolButton*>("compare_btn")->isEnabled());
         QVERIFY(calc({t1}));
         QCOMPARE(window->get_modules().size(), 2);
@@ -154,7 +142,7 @@ private slots:
 
         QString informative;
         script->on_dialog(confirm(&informative));
-        select({t1});
+        select_modules(*window, {t1});
         QTest::mouseClick(window->findChild<QToolButton*>("delete_btn"), Qt::LeftButton);
         QCOMPARE(informative, QString("If you delete it, they will also be removed:\n*T1\n*T1 vs T2\n"
                                       "*T1 vs T2 vs T2\nAre you sure?"));

@@ -1,6 +1,7 @@
 #include "app/mainwindow.h"
 #include "fake_module.h"
 #include "modal_script.h"
+#include "module_selection.h"
 #include "table_fixture.h"
 #include "tablemodules/module_table.h"
 #include "temp_database.h"
@@ -16,19 +17,6 @@ class tst_static_command : public QObject
     std::unique_ptr<temp_database> db;
     std::unique_ptr<modal_script> script;
     std::unique_ptr<MainWindow> window;
-
-    void select(const QList<module*>& modules)
-    {
-        QListWidget* list = window->findChild<QListWidget*>("list");
-        list->clearSelection();
-        Qt::KeyboardModifiers modifiers = Qt::NoModifier;
-        for (module* m : modules)
-        {
-            QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers,
-                              list->visualItemRect(m->get_list_item()).center());
-            modifiers = Qt::ControlModifier;
-        }
-    }
 
 private slots:
     void init()
@@ -86,7 +74,7 @@ private slots:
         window->add_module(graph);
         const QMap<QString, QList<module*>> selections = {
             {"table", {boost}}, {"log", {log}}, {"graph", {graph}}, {"two", {boost, log}}, {"none", {}}};
-        select(selections[selection]);
+        select_modules(*window, selections[selection]);
         QCOMPARE(window->get_selected_modules().size(), selections[selection].size());
 
         QTest::mouseClick(window->findChild<QToolButton*>("table_btn"), Qt::LeftButton,
