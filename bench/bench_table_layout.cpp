@@ -122,21 +122,22 @@ void bench_auto_layout(const QTemporaryDir& dir)
     const QString path = dir.filePath(QStringLiteral("layout.csv"));
     if (!write_log(path))
         return;
+    // Three logs loaded on their own, so that none reads memory another has just read.
     zmdatalog first;
-    if (!first.load_file(path))
-        return;
-    // The copies share the loaded fields: three logs of the size without three times the memory.
-    zmdatalog second(first);
-    zmdatalog third(first);
+    zmdatalog second;
+    zmdatalog third;
+    for (zmdatalog* log : {&first, &second, &third})
+    {
+        if (!log->load_file(path))
+            return;
+    }
     table_config_dialog dialog({&first, &second, &third});
     dialog.set_axes(table_axis(QStringLiteral("RPM"), 0, {0}), table_axis(QStringLiteral("C17"), 0, {0}));
     QPushButton* button = dialog.findChild<QPushButton*>(QStringLiteral("autosize_btn"));
-    const double first_ms = measure(1, [&] { button->click(); });
-    const double ms = measure(7, [&] { button->click(); });
-    std::printf(
-        "Auto Layout, 3 logs x %d records x %d columns   first %.1f ms   fastest %.1f ms   X %s   Y %s\n",
-        record_count, column_count, first_ms, ms, qPrintable(dialog.get_x_axis().to_text().left(40)),
-        qPrintable(dialog.get_y_axis().to_text().left(40)));
+    const double ms = measure(9, [&] { button->click(); });
+    std::printf("Auto Layout, 3 logs x %d records x %d columns   fastest %.1f ms   X %s   Y %s\n",
+                record_count, column_count, ms, qPrintable(dialog.get_x_axis().to_text().left(40)),
+                qPrintable(dialog.get_y_axis().to_text().left(40)));
 }
 
 void bench_xdf(const QTemporaryDir& dir)

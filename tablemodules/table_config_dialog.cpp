@@ -11,7 +11,10 @@
 #include <QGuiApplication>
 
 #include <cmath>
+#include <future>
 #include <limits>
+#include <utility>
+#include <vector>
 
 table_config_dialog::table_config_dialog(const QList<zmdatalog*>& logs_in)
     : QDialog(nullptr), ui(std::make_unique<Ui::table_config_dialog>())
@@ -87,40 +90,82 @@ void table_config_dialog::on_cancel_btn_clicked()
     reject();
 }
 
-void table_config_dialog::on_autosize_btn_clicked()
+namespace
 {
-    autosize(ui->xaxis_data_btn, ui->xaxis_config);
-    autosize(ui->yaxis_data_btn, ui->yaxis_config);
-}
-
-void table_config_dialog::autosize(column_button* button, axis_configurator_widget* editor)
+// The finite values seen of one column.
+struct value_range
 {
-    if (!has_logs() || !button->is_set())
-        return;
     double min = std::numeric_limits<double>::max();
     double max = std::numeric_limits<double>::lowest();
     bool found = false;
+
+    void add(double v)
+    {
+        if (!std::isfinite(v))
+            return;
+        min = std::min(min, v);
+        max = std::max(max, v);
+        found = true;
+    }
+    void merge(const value_range& other)
+    {
+        if (!other.found)
+            return;
+        min = std::min(min, other.min);
+        max = std::max(max, other.max);
+        found = true;
+    }
+};
+
+// The ranges of two columns of a log (-1: none) in one walk over its records.
+std::pair<value_range, value_range> walk_columns(const zmdatalog* log, int x_column, int y_column)
+{
+    std::pair<value_range, value_range> ranges;
+    const int rows = log->get_row_count();
+    for (int row = 0; row < rows; ++row)
+    {
+        if (x_column != -1)
+            ranges.first.add(log->get_cell_value(row, x_column));
+        if (y_column != -1)
+            ranges.second.add(log->get_cell_value(row, y_column));
+    }
+    return ranges;
+}
+} // namespace
+
+void table_config_dialog::on_autosize_btn_clicked()
+{
+    if (!has_logs())
+        return;
+    const QString x_name = ui->xaxis_data_btn->is_set() ? ui->xaxis_data_btn->column() : QString();
+    const QString y_name = ui->yaxis_data_btn->is_set() ? ui->yaxis_data_btn->column() : QString();
+    // Both columns in one walk over each log's records, the logs walked side by side: the
+    // walks through memory, not the arithmetic, are the cost.
+    std::vector<std::future<std::pair<value_range, value_range>>> walks;
     for (const zmdatalog* log : logs)
     {
-        // A column that came in with the axes may be missing from some log: skip that
-        // log rather than count its 0.0 for a missing column.
-        const int column = log ? log->find_column(button->column()) : -1;
-        if (column == -1)
+        if (!log)
             continue;
-        // The log keeps the column it hands out, so a second layout (or an analysis) reads
-        // it again without walking the records.
-        const QList<double> values = log->get_column_data(column);
-        for (double v : values)
-        {
-            if (!std::isfinite(v))
-                continue;
-            min = std::min(min, v);
-            max = std::max(max, v);
-            found = true;
-        }
+        // A column that came in with the axes may be missing from some log: that log adds
+        // nothing, rather than the 0.0 it reads for a missing column.
+        const int x_column = x_name.isEmpty() ? -1 : log->find_column(x_name);
+        const int y_column = y_name.isEmpty() ? -1 : log->find_column(y_name);
+        if (x_column == -1 && y_column == -1)
+            continue;
+        walks.push_back(std::async(std::launch::async, walk_columns, log, x_column, y_column));
     }
-    if (found)
-        editor->autofill(min, max, 17);
+    value_range x_range;
+    value_range y_range;
+    for (auto& walk : walks)
+    {
+        const auto [x, y] = walk.get();
+        x_range.merge(x);
+        y_range.merge(y);
+    }
+    if (x_range.found)
+        ui->xaxis_config->autofill(x_range.min, x_range.max, 17);
+    if (y_range.found)
+        ui->yaxis_config->autofill(y_range.min, y_range.max, 17);
 }
 
 void table_config_dialog::on_swap_btn_clicked()

@@ -52,7 +52,6 @@ private slots:
 
 private:
     bool has_logs() const { return !logs.isEmpty(); }
-    void autosize(column_button* button, axis_configurator_widget* editor);
 
     std::unique_ptr<Ui::table_config_dialog> ui;
     QList<QPointer<zmdatalog>> logs; // not owned
