@@ -2,6 +2,7 @@
 #include "app/mainwindow.h"
 
 #include "charts/module_grapher.h"
+#include "charts/module_grapher2d.h"
 
 void MainWindow::on_graph_btn_clicked()
 {
@@ -19,4 +20,11 @@ void MainWindow::on_graph_btn_clicked()
     add_made_from(graph, {selected.first()});
 }
 
-void MainWindow::on_graph_2d_btn_clicked() {}
+void MainWindow::on_graph_2d_btn_clicked()
+{
+    const QList<module*> selected = get_selected_modules();
+    if (selected.size() != 1 || selected.first()->get_kind() != module_kind::datalog ||
+        !selected.first()->get_model())
+        return;
+    add_made_from(new module_grapher2d(selected.first()), {selected.first()});
+}

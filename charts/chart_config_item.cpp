@@ -1,0 +1,157 @@
+#include "charts/chart_config_item.h"
+
+#include "datalogs/zmdatalog.h"
+#include "ui_chart_config_item.h"
+
+#include <qcustomplot.h>
+
+#include <algorithm>
+#include <cfloat>
+
+const QList<QColor>& chart_palette()
+{
+    static const QList<QColor> palette{QColor(Qt::darkRed),     QColor(Qt::darkGreen),  QColor(Qt::darkCyan),
+                                       QColor(Qt::darkMagenta), QColor(Qt::darkYellow), QColor(Qt::darkGray),
+                                       QColor(Qt::black)};
+    return palette;
+}
+
+const QList<double>& chart_range_steps()
+{
+    static const QList<double> steps{0.01, 0.05, 0.1,  0.25,  0.5,   1,     1.5,   5,   10,
+                                     15,   20,   25,   50,    100,   150,   200,   250, 500,
+                                     1000, 2000, 5000, 10000, 20000, 50000, 100000};
+    return steps;
+}
+
+namespace
+{
+// The first step strictly above every bound given; `fallback` when none is.
+double step_above(double bound, double fallback)
+{
+    for (double step : chart_range_steps())
+    {
+        if (step > bound)
+            return step;
+    }
+    return fallback;
+}
+} // namespace
+
+chart_range chart_auto_range(const QList<double>& values)
+{
+    double max = DBL_MIN;
+    double min = DBL_MAX;
+    for (double v : values)
+    {
+        // Written as comparisons so that NaN neither raises nor lowers.
+        if (v > max)
+            max = v;
+        if (v < min)
+            min = v;
+    }
+    const double d = step_above(max, 0.01);
+    if (min >= 0)
+        return {0.0, d};
+    const double f = step_above(std::max(-min, d), d);
+    return {-f, f};
+}
+
+void apply_series_color(QCPAxis* axis, QCPGraph* graph, const QColor& color)
+{
+    if (axis)
+    {
+        axis->setLabelColor(color);
+        axis->setTickLabelColor(color);
+        axis->setTickPen(QPen(color));
+    }
+    if (graph)
+        graph->setPen(QPen(QBrush(color), 1, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+}
+
+chart_config_item::chart_config_item(QCPGraph* graph, zmdatalog* log, QWidget* parent)
+    : QWidget(parent), value_axis(graph ? graph->valueAxis() : nullptr), graph(graph),
+      ui(std::make_unique<Ui::chart_config_item>()), log(log)
+{
+    ui->setupUi(this);
+    const QColor axis_color = value_axis ? value_axis->labelColor() : QColor();
+    set_color_index(std::max(0, int(chart_palette().indexOf(axis_color))));
+    if (value_axis)
+    {
+        const QCPRange range = value_axis->range();
+        ui->range_low_box->setValue(range.lower);
+        ui->range_high_box->setValue(range.upper);
+    }
+    if (log)
+        ui->col_button->set_columns_from_log(*log);
+    if (value_axis)
+        ui->col_button->set_column(value_axis->label());
+    // Connected only now, so that showing the stored column does not recalculate
+    // the stored range.
+    connect(ui->col_button, &column_button::column_selected, this, &chart_config_item::column_selected);
+}
+
+chart_config_item::~chart_config_item() = default;
+
+QColor chart_config_item::get_color() const
+{
+    return chart_palette().at(color_index);
+}
+
+void chart_config_item::set_color_index(int index)
+{
+    color_index = index;
+    const QColor color = get_color();
+    ui->color_btn->set_color(color);
+    apply_series_color(value_axis, graph, color);
+}
+
+void chart_config_item::next_color()
+{
+    set_color_index(color_index + 1 < chart_palette().size() ? color_index + 1 : 0);
+}
+
+void chart_config_item::column_selected(const QString& column)
+{
+    if (value_axis)
+        value_axis->setLabel(column);
+    on_calc_btn_clicked();
+}
+
+void chart_config_item::on_range_low_box_valueChanged(double)
+{
+    apply_range();
+}
+
+void chart_config_item::on_range_high_box_valueChanged(double)
+{
+    apply_range();
+}
+
+void chart_config_item::apply_range()
+{
+    if (value_axis)
+        value_axis->setRange(ui->range_low_box->value(), ui->range_high_box->value());
+}
+
+void chart_config_item::on_calc_btn_clicked()
+{
+    if (!log)
+        return;
+    const int col = log->find_column(ui->col_button->column());
+    if (col < 0)
+        return;
+    const chart_range range = chart_auto_range(log->get_column_data(col));
+    ui->range_low_box->setValue(range.lower);
+    ui->range_high_box->setValue(range.upper);
+}
+
+void chart_config_item::on_color_btn_clicked()
+{
+    next_color();
+}
+
+void chart_config_item::on_delete_btn_clicked()
+{
+    emit item_delete_request(this);
+}

@@ -1,0 +1,348 @@
+#include "charts/module_grapher2d.h"
+
+#include "app/modal_runner.h"
+#include "charts/chart_config_item.h"
+#include "charts/chart_element_dialog.h"
+#include "datalogs/zmdatalog.h"
+#include "store/database_dialog.h"
+#include "ui_module_grapher2d.h"
+
+#include <QCoreApplication>
+#include <QFontDatabase>
+#include <QGuiApplication>
+
+#include <qcustomplot.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numeric>
+
+namespace
+{
+const QString record_table = QStringLiteral("GRAPH2D");
+// The label a graph's data was last loaded for; a graph without it counts as
+// loaded for the empty label. Kept on the graph, so that a new graph is never
+// taken for a deleted one at the same address.
+const char* const loaded_label = "loaded_label";
+
+class wait_cursor
+{
+public:
+    wait_cursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~wait_cursor() { QGuiApplication::restoreOverrideCursor(); }
+    wait_cursor(const wait_cursor&) = delete;
+    wait_cursor& operator=(const wait_cursor&) = delete;
+};
+
+QString series_key(int index)
+{
+    return QStringLiteral("GRAPH") + QString::number(index);
+}
+} // namespace
+
+module_grapher2d::module_grapher2d(module* source)
+    : ui(std::make_unique<Ui::module_grapher2d>()), source(source)
+{
+    ui->setupUi(this);
+    if (!source || source->get_kind() != module_kind::datalog)
+    {
+        setEnabled(false);
+        return;
+    }
+    log = qobject_cast<zmdatalog*>(source->get_model());
+    if (log)
+    {
+        connect(log, &zmtablemodel::data_changed, this, &module_grapher2d::source_data_changed);
+        // Dynamic columns are recalculated with a geometry change alone.
+        connect(log, &zmtablemodel::geometry_changed, this, &module_grapher2d::source_data_changed);
+    }
+    const wait_cursor wait;
+    set_name(source->get_name() + QStringLiteral(" 2D Graph"));
+    set_icon(QStringLiteral("chart_line_2_icon&16.png"));
+    plot = ui->plotter;
+    reset_plot();
+}
+
+module_grapher2d::~module_grapher2d()
+{
+    // The editor works on this chart's plot.
+    delete editor;
+}
+
+module* module_grapher2d::clone() const
+{
+    auto* copy = new module_grapher2d(source);
+    copy->copy_dependants(this);
+    copy->from_record(to_record());
+    return copy;
+}
+
+module_kind module_grapher2d::get_kind() const
+{
+    return module_kind::graph;
+}
+
+zmtablemodel* module_grapher2d::get_model() const
+{
+    return nullptr;
+}
+
+void module_grapher2d::on_data_btn_clicked()
+{
+    configure();
+}
+
+void module_grapher2d::configure()
+{
+    if (!plot)
+        return;
+    if (editor)
+    {
+        editor->raise();
+        editor->activateWindow();
+        return;
+    }
+    editor = new chart_element_dialog(plot, log, nullptr);
+    connect(editor, &QDialog::accepted, this, &module_grapher2d::populate_data);
+    connect(editor, &QDialog::finished, editor, &QObject::deleteLater);
+    editor->setModal(true);
+    editor->open();
+}
+
+void module_grapher2d::remove_series()
+{
+    plot->clearGraphs();
+    // Every left axis but the plot's own hidden one belongs to a series.
+    for (QCPAxis* axis : plot->axisRect(0)->axes(QCPAxis::atLeft))
+    {
+        if (axis != plot->yAxis)
+            plot->axisRect(0)->removeAxis(axis);
+    }
+}
+
+void module_grapher2d::reset_plot()
+{
+    if (!plot)
+        return;
+    x_values.clear();
+    x_rows.clear();
+    x_loaded = false;
+    remove_series(); // and with the graphs their loaded labels
+    plot->xAxis->setVisible(true);
+    plot->yAxis->setVisible(false);
+    plot->xAxis2->setVisible(false);
+    plot->yAxis2->setVisible(false);
+    plot->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    plot->setBackground(QBrush(palette().color(QPalette::Window)));
+    plot->setOpenGl(true, 16);
+    plot->setInteractions(QCP::iRangeDrag | QCP::iRangeZoom);
+    plot->axisRect(0)->setRangeDrag(Qt::Horizontal);
+    plot->axisRect(0)->setRangeZoom(Qt::Horizontal);
+    load_x_values();
+}
+
+void module_grapher2d::load_x_values()
+{
+    x_values.clear();
+    x_rows.clear();
+    x_loaded = true;
+    if (!plot || !log)
+        return;
+    const QString log_name = log->get_log_name();
+    const int time_column = log->get_time_column();
+    if (time_column < 0)
+    {
+        x_values.resize(std::max(0, log->get_row_count()));
+        std::iota(x_values.begin(), x_values.end(), 0.0);
+        plot->xAxis->setLabel(QStringLiteral("Row# : ") + log_name);
+        plot->xAxis->setRange(0, 1000);
+        return;
+    }
+    plot->xAxis->setLabel(log->get_column_label(time_column) + QStringLiteral(" : ") + log_name);
+    plot->xAxis->setRange(0, 30);
+
+    // The chart searches its keys as sorted: a log whose time stamps step back or
+    // are no numbers gets one order, by time, for every series.
+    const QList<double> times = log->get_column_data(time_column);
+    bool sorted = true;
+    bool all_finite = true;
+    double last = -std::numeric_limits<double>::infinity();
+    for (double t : times)
+    {
+        if (!std::isfinite(t))
+        {
+            all_finite = false;
+            continue;
+        }
+        if (t < last)
+            sorted = false;
+        last = t;
+    }
+    if (sorted && all_finite)
+    {
+        x_values = times;
+        return;
+    }
+    x_rows.reserve(times.size());
+    for (int row = 0; row < int(times.size()); ++row)
+    {
+        if (std::isfinite(times.at(row)))
+            x_rows.append(row);
+    }
+    if (!sorted)
+        std::stable_sort(x_rows.begin(), x_rows.end(),
+                         [&times](int a, int b) { return times[a] < times[b]; });
+    x_values.reserve(x_rows.size());
+    for (int row : std::as_const(x_rows))
+        x_values.append(times.at(row));
+}
+
+void module_grapher2d::forget_loaded_labels()
+{
+    for (int i = 0; i < plot->graphCount(); ++i)
+        plot->graph(i)->setProperty(loaded_label, QVariant());
+}
+
+void module_grapher2d::source_data_changed()
+{
+    stale = true;
+    populate_data();
+}
+
+void module_grapher2d::populate_data()
+{
+    if (!plot)
+        return;
+    // Events are processed between series: a request that comes meanwhile is
+    // run after this one, never inside it.
+    if (populating)
+    {
+        populate_again = true;
+        return;
+    }
+    const QPointer<module_grapher2d> alive(this);
+    const wait_cursor wait;
+    populating = true;
+    do
+    {
+        populate_again = false;
+        populate_once();
+    } while (alive && populate_again);
+    if (!alive)
+        return;
+    populating = false;
+    plot->replot(QCustomPlot::rpQueuedRefresh);
+}
+
+void module_grapher2d::populate_once()
+{
+    const QPointer<module_grapher2d> alive(this);
+    if (stale)
+    {
+        stale = false;
+        x_loaded = false;
+        forget_loaded_labels();
+    }
+    if (!x_loaded)
+        load_x_values();
+    for (int i = 0; i < plot->graphCount(); ++i)
+    {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        // A change of the log meanwhile has asked for another pass.
+        if (!alive || stale || !log)
+            return;
+        if (i >= plot->graphCount())
+            break;
+        QCPGraph* graph = plot->graph(i);
+        const QString label = graph->valueAxis() ? graph->valueAxis()->label() : QString();
+        if (graph->property(loaded_label).toString() == label)
+            continue;
+        load_series(graph, log->find_column(label));
+        graph->setProperty(loaded_label, label);
+    }
+}
+
+void module_grapher2d::load_series(QCPGraph* graph, int col)
+{
+    graph->data()->clear();
+    if (col < 0)
+        return; // a column gone from the log leaves its series empty
+    const QList<double> column = log->get_column_data(col);
+    if (x_rows.isEmpty())
+    {
+        graph->addData(x_values, column, true);
+        return;
+    }
+    QList<double> values(x_rows.size());
+    for (qsizetype i = 0; i < x_rows.size(); ++i)
+    {
+        const int row = x_rows.at(i);
+        values[i] = row < column.size() ? column.at(row) : std::numeric_limits<double>::quiet_NaN();
+    }
+    graph->addData(x_values, values, true);
+}
+
+settings_record module_grapher2d::to_record() const
+{
+    settings_record record;
+    record.tag = record_table;
+    const int count = plot ? plot->graphCount() : 0;
+    if (count <= 0)
+        return record;
+    record.set_value(QStringLiteral("COUNT"), count);
+    for (int i = 0; i < count; ++i)
+    {
+        const QCPAxis* axis = plot->graph(i)->valueAxis();
+        settings_record series;
+        series.set_value(QStringLiteral("N"), i);
+        series.set_value(QStringLiteral("LABEL"), axis->label());
+        series.set_value(QStringLiteral("RANGE_LOWER"), axis->range().lower);
+        series.set_value(QStringLiteral("RANGE_HIGHER"), axis->range().upper);
+        series.set_value(QStringLiteral("COLOR"), axis->labelColor());
+        record.set_record(series_key(i), series);
+    }
+    return record;
+}
+
+bool module_grapher2d::from_record(const settings_record& record)
+{
+    if (!plot)
+        return false;
+    // The open editor's rows belong to the series about to go.
+    if (editor)
+    {
+        editor->reject();
+        editor = nullptr;
+    }
+    reset_plot();
+    const int count = record.get_value(QStringLiteral("COUNT"), 0).toInt();
+    for (int i = 0; i < count; ++i)
+    {
+        const settings_record series = record.get_record(series_key(i));
+        bool is_int = false;
+        const int n = series.get_value(QStringLiteral("N")).toInt(&is_int);
+        if (!series.is_valid() || !is_int || n != i)
+            return false;
+        QCPAxis* axis = plot->axisRect(0)->addAxis(QCPAxis::atLeft);
+        QCPGraph* graph = plot->addGraph(plot->xAxis, axis);
+        axis->setLabel(series.get_value(QStringLiteral("LABEL")).toString());
+        axis->setRange(series.get_value(QStringLiteral("RANGE_LOWER")).toDouble(),
+                       series.get_value(QStringLiteral("RANGE_HIGHER")).toDouble());
+        apply_series_color(axis, graph, series.get_value(QStringLiteral("COLOR")).value<QColor>());
+    }
+    populate_data();
+    return true;
+}
+
+void module_grapher2d::on_database_btn_clicked()
+{
+    database_dialog browser(record_table, to_record(), nullptr);
+    if (modal_runner::exec(&browser) != QDialog::Accepted)
+        return;
+    if (from_record(browser.get_result_record()))
+        return;
+    remove_series();
+    plot->replot(QCustomPlot::rpQueuedRefresh);
+    show_error(QStringLiteral("Could not decode analysis."));
+}
