@@ -8,7 +8,10 @@
 #include "fake_module.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QPointer>
+
+#include <algorithm>
 
 namespace
 {
@@ -165,6 +168,29 @@ private slots:
         QCOMPARE(times.size(), points.size());
         for (const QPointF& p : times)
             QCOMPARE(p.x(), p.y());
+    }
+
+    // A real log whose first stamps step back: every record is shown, in time order.
+    void real_log_stepping_back()
+    {
+        const QString path =
+            QStringLiteral(KORVANE_REALDATA_DIR) + "/logs/speeduino_ts_2026-06-27_15.56.58.head.msl";
+        if (!QFile::exists(path))
+            QSKIP(qPrintable("real data absent: " + path));
+        auto log = std::make_unique<zmdatalog>();
+        log->set_format('\t', 3, 5, false, false, -1, "Time");
+        QVERIFY(log->load_file(path));
+        const int rows = log->get_row_count();
+        const QList<double> times = log->get_column_data(log->get_time_column());
+        QCOMPARE(times.mid(0, 3), (QList<double>{0.0, -0.286, -0.214}));
+        source = std::make_unique<module_datalog>(std::move(log), "speeduino");
+        module_grapher2d chart(source.get());
+        QVERIFY(chart.from_record(chart_record({{"RPM", 0, 5000, Qt::darkRed}})));
+        const QList<QPointF> points = points_of(chart.get_plot()->graph(0));
+        QCOMPARE(points.size(), rows);
+        QCOMPARE(points.first().x(), -0.286);
+        QVERIFY(std::is_sorted(points.cbegin(), points.cend(),
+                               [](const QPointF& a, const QPointF& b) { return a.x() < b.x(); }));
     }
 
     void only_changed_series_reload()
