@@ -3,6 +3,7 @@
 #include "analysis/filter_list_dialog.h"
 #include "analysis/zmanalysis.h"
 #include "app/modal_runner.h"
+#include "app/wait_cursor.h"
 #include "datalogs/zmdatalog.h"
 #include "store/database_dialog.h"
 #include "store/settings_record.h"
@@ -22,15 +23,6 @@ const QString key_analysis = QStringLiteral("ANL");
 const QString key_render = QStringLiteral("RENDER");
 constexpr int precision_sample_rows = 5000;
 
-// The wait cursor for the length of a run, gone on every way out.
-class wait_cursor
-{
-public:
-    wait_cursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~wait_cursor() { QApplication::restoreOverrideCursor(); }
-    wait_cursor(const wait_cursor&) = delete;
-    wait_cursor& operator=(const wait_cursor&) = delete;
-};
 } // namespace
 
 module_analyzer::module_analyzer(const QList<zmdatalog*>& logs) : ui(std::make_unique<Ui::module_analyzer>())

@@ -4,6 +4,7 @@
 #include "charts/module_grapher2d.h"
 #include "datalogs/module_datalog.h"
 #include "datalogs/zmdatalog.h"
+#include "timing.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -45,20 +46,9 @@ double ms_since(const QElapsedTimer& timer)
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
-// The machine may be shared: the median frame is reported, with the fastest beside it.
 template <typename F> void report(const char* label, F&& frame)
 {
-    std::vector<double> ms(frames);
-    QElapsedTimer timer;
-    for (int i = 0; i < frames; ++i)
-    {
-        timer.start();
-        frame(i);
-        ms[i] = ms_since(timer);
-    }
-    std::sort(ms.begin(), ms.end());
-    std::printf("  %-28s median %7.2f ms/frame   fastest %7.2f ms/frame\n", label, ms[frames / 2],
-                ms.front());
+    report_frames(label, frames, std::forward<F>(frame));
 }
 
 settings_record four_series()

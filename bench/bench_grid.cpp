@@ -2,6 +2,7 @@
 // 1000 x 700 view scrolled to the middle, and relayout on resize; ms per frame.
 #include "datalogs/zmdatalog.h"
 #include "tables/zmtablewidget.h"
+#include "timing.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -42,19 +43,9 @@ bool write_log(const QString& path)
     return file.write(text) == text.size();
 }
 
-// The machine may be shared: the median frame is reported, with the fastest beside it.
 template <typename F> void report(const char* label, F&& frame)
 {
-    std::vector<double> ms(frames);
-    QElapsedTimer timer;
-    for (int i = 0; i < frames; ++i)
-    {
-        timer.start();
-        frame(i);
-        ms[i] = double(timer.nsecsElapsed()) / 1e6;
-    }
-    std::sort(ms.begin(), ms.end());
-    std::printf("%-32s median %7.2f ms/frame   fastest %7.2f ms/frame\n", label, ms[frames / 2], ms.front());
+    report_frames(label, frames, std::forward<F>(frame));
 }
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "charts/module_grapher2d.h"
 
 #include "app/modal_runner.h"
+#include "app/wait_cursor.h"
 #include "charts/chart_config_item.h"
 #include "charts/chart_element_dialog.h"
 #include "datalogs/zmdatalog.h"
@@ -9,7 +10,6 @@
 
 #include <QCoreApplication>
 #include <QFontDatabase>
-#include <QGuiApplication>
 
 #include <qcustomplot.h>
 
@@ -25,15 +25,6 @@ const QString record_table = QStringLiteral("GRAPH2D");
 // loaded for the empty label. Kept on the graph, so that a new graph is never
 // taken for a deleted one at the same address.
 const char* const loaded_label = "loaded_label";
-
-class wait_cursor
-{
-public:
-    wait_cursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~wait_cursor() { QGuiApplication::restoreOverrideCursor(); }
-    wait_cursor(const wait_cursor&) = delete;
-    wait_cursor& operator=(const wait_cursor&) = delete;
-};
 
 QString series_key(int index)
 {
