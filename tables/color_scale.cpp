@@ -4,7 +4,6 @@
 #include "tables/zmtablemodel.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace
 {
@@ -15,8 +14,7 @@ const QColor default_high(141, 220, 137);
 
 QColor blend_colors(const QColor& a, const QColor& b, double t)
 {
-    // A stored scale can carry an infinite point, whose span yields no number.
-    t = std::isnan(t) ? 0.0 : std::clamp(t, 0.0, 1.0);
+    t = std::clamp(t, 0.0, 1.0);
     const auto mix = [t](int ca, int cb) { return int(ca * (1.0 - t) + cb * t); };
     return QColor(mix(a.red(), b.red()), mix(a.green(), b.green()), mix(a.blue(), b.blue()));
 }

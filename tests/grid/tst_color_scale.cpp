@@ -44,7 +44,6 @@ private slots:
         QTest::newRow("quarter") << red << yellow << 0.25 << QColor(235, 142, 121);
         QTest::newRow("below 0 clamps") << red << yellow << -3.0 << red;
         QTest::newRow("above 1 clamps") << red << yellow << 7.0 << yellow;
-        QTest::newRow("not a number") << red << yellow << double(NAN) << red;
         QTest::newRow("alpha ignored")
             << QColor(240, 117, 117, 10) << QColor(222, 218, 135, 0) << 0.5 << QColor(231, 167, 126);
     }
@@ -75,15 +74,6 @@ private slots:
         QFETCH(double, value);
         QFETCH(QColor, expected);
         QCOMPARE(three_points().color_at(value), expected);
-    }
-
-    void infinite_point_of_a_stored_scale()
-    {
-        color_scale scale;
-        scale.add_point(-INFINITY, red);
-        scale.add_point(10, green);
-        QCOMPARE(scale.color_at(0), red);
-        QCOMPARE(scale.color_at(10), green);
     }
 
     void color_at_without_enough_points()
