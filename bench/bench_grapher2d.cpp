@@ -91,7 +91,7 @@ int run(const QString& path, const char* title)
     QElapsedTimer timer;
     timer.start();
     chart.from_record(four_series());
-    std::printf("  %-28s %7.1f ms\n", "build 4 series", ms_since(timer));
+    std::printf("%-32s %7.1f ms\n", "build 4 series", ms_since(timer));
 
     const double end = plot->graph(0)->data()->constEnd()[-1].key;
     const auto pan = [plot](int i)
