@@ -5,6 +5,8 @@
 #include "store/settings_record.h"
 #include "ui_datalog_load_dialog.h"
 
+#include <QScopedValueRollback>
+
 namespace
 {
 const QString config_key = QStringLiteral("LAST_DATALOG_FORMAT");
@@ -83,6 +85,21 @@ void datalog_load_dialog::refresh_log()
 {
     if (restoring)
         return;
+    if (refreshing)
+    {
+        refresh_pending = true;
+        return;
+    }
+    const QScopedValueRollback<bool> running(refreshing, true);
+    do
+    {
+        refresh_pending = false;
+        preview();
+    } while (refresh_pending);
+}
+
+void datalog_load_dialog::preview()
+{
     apply_format(*preview_log, true);
     if (preview_log->load_file(preview_path))
     {

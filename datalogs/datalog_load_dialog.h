@@ -32,6 +32,8 @@ public:
     bool restore_format(const QString& text);
 
 public slots:
+    // A refresh asked for while one runs (its progress dialog lets events run) is
+    // run once after it, with the options the widgets hold then.
     void refresh_log();
 
 private slots:
@@ -47,7 +49,11 @@ private slots:
 private:
     std::unique_ptr<Ui::datalog_load_dialog> ui;
     QString preview_path;
+    void preview();
+
     bool restoring = false; // stored options are going into the widgets
+    bool refreshing = false;
+    bool refresh_pending = false; // asked for during a refresh
     QStringList preview_columns;
     std::unique_ptr<zmdatalog> preview_log;
 };

@@ -11,7 +11,10 @@
 namespace
 {
 constexpr qsizetype max_data_field_size = 1024;
-}
+// Far beyond any real log; a header with more fields is damage, refused before
+// its names are all stored.
+constexpr qint64 max_columns = 65536;
+} // namespace
 
 log_tokenizer::log_tokenizer(const log_read_options& options, log_storage& storage, QStringList& errors)
     : options(options), storage(storage), errors(errors)
@@ -72,6 +75,9 @@ Q_ALWAYS_INLINE log_tokenizer::status log_tokenizer::end_field()
 {
     store_field();
     ++fields_on_line;
+    // A separator always opens one more field.
+    if (role == line_role::header && fields_on_line >= max_columns)
+        return fail(QStringLiteral("Too many columns on line ") + QString::number(line));
     if (role == line_role::data && columns > 0 && fields_on_line >= columns)
     {
         if (options.strict)

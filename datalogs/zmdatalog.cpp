@@ -4,6 +4,7 @@
 #include "datalogs/parse_progress_dialog.h"
 #include "tables/number_format.h"
 
+#include <QScopedValueRollback>
 #include <QSet>
 
 #include <algorithm>
@@ -117,6 +118,9 @@ void zmdatalog::set_log_name(const QString& name)
 
 bool zmdatalog::load_file(const QString& path)
 {
+    if (loading)
+        return false;
+    const QScopedValueRollback<bool> running(loading, true);
     errors.clear();
     names.clear();
     name_index.clear();

@@ -49,7 +49,9 @@ public:
     QString get_log_name() const { return log_name; }
     int get_time_column() const { return time_column; }
 
-    // Reads the file under the load options; on failure get_errors says why.
+    // Reads the file under the load options; on failure get_errors says why. A call made
+    // from inside this log's own load (its progress dialog lets events run) is refused:
+    // false, and the running load goes on untouched.
     bool load_file(const QString& path);
     bool parse_csv(QIODevice& stream, bool strict, char separator, int max_line, QStringList& errors,
                    quint64 file_size);
@@ -75,6 +77,7 @@ private:
     void index_names();
 
     int time_column = -1;
+    bool loading = false; // load_file is running
     QString log_name;
     QStringList errors;
     std::unique_ptr<QFile> file;

@@ -279,6 +279,12 @@ void tst_log_tokenizer::tokenize_data()
         << QByteArray("a,b,c\n1\n3,4,5\n") << lenient() << "a|b|c / 3|4|5";
     QTest::newRow("trailing header separator") << QByteArray("a,b,\n1,2,3\n") << plain << "a|b| / 1|2|3";
     QTest::newRow("separators only") << QByteArray(",\n1,2\n") << plain << "| / 1|2";
+    QTest::newRow("header of 65536 columns")
+        << QByteArray(QByteArray(65535, ',') + "\n") << plain << QString(65535, '|');
+    QTest::newRow("header of 65537 columns") << QByteArray("pre\n" + QByteArray(65536, ',') + "\n")
+                                             << with_lines(1, 2) << "error: Too many columns on line 1";
+    QTest::newRow("separators before the header are not counted")
+        << QByteArray(QByteArray(70000, ',') + "\nh\n1\n") << with_lines(1, 2) << "h / 1";
 
     // Line roles
     QTest::newRow("header empty") << QByteArray("\n1,2\n") << plain << "error: Header is empty";

@@ -1,6 +1,7 @@
 #include "datalogs/parse_progress_dialog.h"
 #include "datalogs/zmdatalog.h"
 #include "log_fixture.h"
+#include "log_pipe.h"
 
 #include <QProgressDialog>
 #include <QPushButton>
@@ -62,6 +63,7 @@ private slots:
     void common_columns();
     void progress_dialog_setup();
     void abort_stops_the_load();
+    void load_inside_a_load_is_refused();
     void real_logs_data();
     void real_logs();
 };
@@ -166,6 +168,14 @@ void tst_zmdatalog::load_errors_data()
                                  << QStringList{"Parser found no data."} << 2 << 0;
     QTest::newRow("single field lines only")
         << QByteArray("a,b\n1\n2\n") << datalog_format() << QStringList{"Parser found no data."} << 2 << 0;
+    // A header of a million separators is refused at its 65537th field, in the preview too.
+    const QByteArray wide_header("x\n" + QByteArray(1000000, ',') + "\n1\n");
+    datalog_format preview = lines(1, 2);
+    preview.max_line = preview.data_line + 20;
+    QTest::newRow("too many columns")
+        << wide_header << lines(1, 2) << QStringList{"Too many columns on line 1", general} << -1 << -1;
+    QTest::newRow("too many columns in the preview")
+        << wide_header << preview << QStringList{"Too many columns on line 1", general} << -1 << -1;
 }
 
 void tst_zmdatalog::load_errors()
@@ -398,6 +408,30 @@ void tst_zmdatalog::abort_stops_the_load()
     QCOMPARE(log.get_errors(), (QStringList{"Operation was cancelled.", "General parser error"}));
     QCOMPARE(log.get_row_count(), -1);
     QCOMPARE(log.get_column_count(), -1);
+}
+
+void tst_zmdatalog::load_inside_a_load_is_refused()
+{
+    QByteArray records;
+    for (int i = 0; i < 512; ++i)
+        records += "3,4\n";
+    log_pipe pipe({"a,b\n1,2\n"}, 0, records);
+    const log_fixture other("c\n7\n");
+    zmdatalog log;
+    bool refused = false;
+    when_parse_progress_shows(this,
+                              [&]
+                              {
+                                  refused = !log.load_file(other.path());
+                                  pipe.release();
+                              });
+    QVERIFY(log.load_file(pipe.path()));
+    QVERIFY(refused);
+    QCOMPARE(log.get_errors(), QStringList());
+    QCOMPARE(log.get_column_names(false), (QStringList{"a", "b"}));
+    QCOMPARE(row_texts(log, 0), (QStringList{"1", "2"}));
+    QVERIFY(log.get_row_count() > 512);
+    QCOMPARE(row_texts(log, log.get_row_count() - 1), (QStringList{"3", "4"}));
 }
 
 void tst_zmdatalog::real_logs_data()

@@ -2,6 +2,7 @@
 #include "datalogs/datalog_load_dialog.h"
 #include "datalogs/zmdatalog.h"
 #include "log_fixture.h"
+#include "log_pipe.h"
 #include "modal_script.h"
 #include "store/database.h"
 #include "store/settings_record.h"
@@ -281,6 +282,30 @@ private slots:
         part<column_button>(dialog, "timeref_btn")->set_column("a");
         QCOMPARE(refreshes.count(), 3); // the picker's own signal, no reload
         QCOMPARE(status_of(dialog), QString("Load OK"));
+    }
+
+    void refresh_during_a_refresh_runs_once_after_it()
+    {
+        // The second preview opens a quote in its header and reads until released; while
+        // its progress is up, "TSV (Tab)" is clicked.
+        log_pipe pipe({"a,b\n1,2\n", "Time,\"RPM", "a\tb\n1\t2\n"}, 1, QByteArray(4096, 'x'));
+        datalog_load_dialog dialog(pipe.path());
+        show(dialog);
+        QCOMPARE(status_of(dialog), "Load OK");
+        bool clicked = false;
+        when_parse_progress_shows(this,
+                                  [&]
+                                  {
+                                      pipe.release();
+                                      click_box(part<QRadioButton>(dialog, "tsv_box"));
+                                      clicked = true;
+                                  });
+        click_box(part<QCheckBox>(dialog, "shitty_datalog"));
+        QVERIFY(clicked);
+        QVERIFY(part<QRadioButton>(dialog, "tsv_box")->isChecked());
+        QCOMPARE(status_of(dialog), "Load OK");
+        QCOMPARE(preview_of(dialog)->get_column_count(), 2);
+        QCOMPARE(preview_of(dialog)->get_cell_text(0, 1), "2");
     }
 
     void restore_leaves_unknown_separators_and_clamps_lines()

@@ -1,0 +1,129 @@
+#include "log_pipe.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QProgressDialog>
+#include <QTimer>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <fcntl.h>
+#include <pthread.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace
+{
+bool write_all(int fd, const QByteArray& text)
+{
+    const char* p = text.constData();
+    qsizetype left = text.size();
+    while (left > 0)
+    {
+        const ssize_t written = ::write(fd, p, size_t(left));
+        if (written <= 0)
+            return false;
+        p += written;
+        left -= written;
+    }
+    return true;
+}
+} // namespace
+
+log_pipe::log_pipe(const QList<QByteArray>& texts, int held, const QByteArray& filler)
+    : link_path(dir.filePath(QStringLiteral("log.csv"))), texts(texts), held(held), filler(filler)
+{
+    for (int session = 0; session < texts.size(); ++session)
+    {
+        if (::mkfifo(pipe_name(session).constData(), 0600) != 0)
+            qFatal("log_pipe: cannot create a pipe in %s", qPrintable(dir.path()));
+    }
+    point_link_at(0);
+    writer = std::thread([this] { feed(); });
+}
+
+log_pipe::~log_pipe()
+{
+    stopping = true;
+    released = true;
+    // Readers of our own let a writer that waits for one go on, and drain what it writes.
+    const QByteArray link = QFile::encodeName(link_path);
+    char sink[4096];
+    while (!finished)
+    {
+        const int fd = ::open(link.constData(), O_RDONLY | O_NONBLOCK);
+        if (fd >= 0)
+        {
+            while (::read(fd, sink, sizeof sink) > 0)
+            {
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (fd >= 0)
+            ::close(fd);
+    }
+    writer.join();
+}
+
+QByteArray log_pipe::pipe_name(int session) const
+{
+    return QFile::encodeName(dir.filePath(QStringLiteral("pipe%1").arg(session)));
+}
+
+void log_pipe::point_link_at(int session) const
+{
+    const QByteArray link = QFile::encodeName(link_path);
+    const QByteArray fresh = link + ".new";
+    ::unlink(fresh.constData());
+    if (::symlink(pipe_name(session).constData(), fresh.constData()) != 0 ||
+        std::rename(fresh.constData(), link.constData()) != 0)
+        qFatal("log_pipe: cannot link %s", link.constData());
+}
+
+void log_pipe::feed()
+{
+    // A reader that goes away must give a failed write, not end the test.
+    sigset_t pipe_signal;
+    sigemptyset(&pipe_signal);
+    sigaddset(&pipe_signal, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipe_signal, nullptr);
+
+    for (int session = 0; session < texts.size() && !stopping; ++session)
+    {
+        const int fd = ::open(pipe_name(session).constData(), O_WRONLY);
+        if (fd < 0)
+            break;
+        bool ok = !stopping && write_all(fd, texts.at(session));
+        while (ok && session == held && !released)
+        {
+            ok = write_all(fd, filler);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        if (session + 1 < texts.size())
+            point_link_at(session + 1);
+        ::close(fd);
+    }
+    finished = true;
+}
+
+void when_parse_progress_shows(QObject* context, const std::function<void()>& action)
+{
+    auto* poll = new QTimer(context);
+    QObject::connect(poll, &QTimer::timeout, poll,
+                     [poll, action]
+                     {
+                         for (QWidget* widget : QApplication::topLevelWidgets())
+                         {
+                             auto* dialog = qobject_cast<QProgressDialog*>(widget);
+                             if (dialog && dialog->isVisible() && dialog->labelText() == "Parsing CSV...")
+                             {
+                                 poll->stop();
+                                 poll->deleteLater();
+                                 action();
+                                 return;
+                             }
+                         }
+                     });
+    poll->start(5);
+}
