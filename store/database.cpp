@@ -20,6 +20,13 @@ constexpr int schema_version = 21;
 QString database_file;  // empty: beside the executable
 qint32 profile_id = -1; // the current profile
 
+// While the schema is first checked, failures are kept here instead of shown: a file
+// that SQLite opens but cannot use is reported once, as a failed open is.
+bool collecting_failures = false;
+QString first_failure;
+// A read-only file refuses every write alike; telling it once is enough.
+bool read_only_reported = false;
+
 const profile_entry new_default_profile{"DEFAULT", -1, QString()};
 
 const QStringList& record_tables()
@@ -31,6 +38,44 @@ const QStringList& record_tables()
 QSqlDatabase store()
 {
     return QSqlDatabase::database(QSqlDatabase::defaultConnection, false);
+}
+
+bool is_record_table(const QString& table)
+{
+    if (record_tables().contains(table))
+        return true;
+    qWarning().noquote() << "Refused a statement on the unknown record table" << table;
+    return false;
+}
+
+bool is_missing_table(const QSqlError& error)
+{
+    return error.databaseText().startsWith(QLatin1String("no such table"));
+}
+
+bool is_read_only(const QSqlError& error)
+{
+    constexpr int sqlite_readonly = 8; // the primary code; extended codes add bits above 0xff
+    bool ok = false;
+    const int code = error.nativeErrorCode().toInt(&ok);
+    return ok && (code & 0xff) == sqlite_readonly;
+}
+
+// Shown like a failed open; the connection is closed so that every later statement
+// fails quietly and configuration reads give their defaults.
+void give_up_database(const QString& error_text)
+{
+    modal_runner::show_error_message("Database Error!\n" + error_text);
+    store().close();
+}
+
+bool create_schema_quietly()
+{
+    collecting_failures = true;
+    first_failure.clear();
+    const bool created = create_schema();
+    collecting_failures = false;
+    return created;
 }
 
 // Ends only a transaction that it began itself; rolls back unless committed.
@@ -154,6 +199,8 @@ bool open_database()
         return false;
     }
     check_schema();
+    if (!store().isOpen())
+        return false;
     select_profile(get_config("LAST_PROFILE_ID", -1).toInt());
     return true;
 }
@@ -166,14 +213,28 @@ void close_database()
         QSqlDatabase::removeDatabase(QSqlDatabase::defaultConnection);
     }
     profile_id = -1;
+    read_only_reported = false;
 }
 
 bool check_schema()
 {
     {
+        // A file that is no database, or one that another program holds locked, opens
+        // without complaint; its first statement is the one that tells.
         QSqlQuery probe(store());
-        if (!probe.exec("SELECT COUNT(*) FROM CONFIG") && !create_schema())
-            return false;
+        if (!probe.exec("SELECT COUNT(*) FROM CONFIG"))
+        {
+            if (!is_missing_table(probe.lastError()))
+            {
+                give_up_database(probe.lastError().text());
+                return false;
+            }
+            if (!create_schema_quietly())
+            {
+                give_up_database(first_failure);
+                return false;
+            }
+        }
     }
     const std::optional<QVariant> stored = read_config("VERSION", -1);
     bool readable = false;
@@ -236,18 +297,27 @@ bool set_config(const QString& key, const QVariant& value)
 
 QList<settings_record> load_records(const QString& table)
 {
-    Q_ASSERT(record_tables().contains(table));
     QList<settings_record> records;
+    if (!is_record_table(table))
+        return records;
     QSqlQuery query(store());
     query.setForwardOnly(true);
     if (!exec_reported(query, "SELECT ID,NAME,VALUE FROM " + table + " ORDER BY NAME"))
         return records;
+    qint64 budget = max_loaded_record_bytes;
     while (query.next())
     {
+        const QString text = query.value(2).toString();
+        // Each row may inflate a lot from few bytes; rows past the budget are left
+        // out like rows that do not decode.
+        const qint64 size = decoded_record_size(text);
+        if (size > budget)
+            continue;
+        budget -= size;
         settings_record record;
         record.id = query.value(0).toInt();
         record.name = query.value(1).toString();
-        if (decode_record(record, query.value(2).toString(), table))
+        if (decode_record(record, text, table))
             records.append(record);
     }
     return records;
@@ -255,7 +325,8 @@ QList<settings_record> load_records(const QString& table)
 
 qint32 insert_record(const QString& table, const settings_record& record)
 {
-    Q_ASSERT(record_tables().contains(table));
+    if (!is_record_table(table))
+        return -1;
     QSqlQuery query(store());
     if (!exec_reported(query, "INSERT INTO " + table + " (NAME,VALUE,PROFILE) VALUES(?,?,?)",
                        {record.name, encode_record(record, table), profile_id}))
@@ -265,7 +336,8 @@ qint32 insert_record(const QString& table, const settings_record& record)
 
 qint32 update_record(const QString& table, const settings_record& record)
 {
-    Q_ASSERT(record_tables().contains(table));
+    if (!is_record_table(table))
+        return -1;
     QSqlQuery query(store());
     if (!exec_reported(query, "UPDATE " + table + " SET NAME = ?, VALUE = ?, PROFILE = ?  WHERE ID = ?",
                        {record.name, encode_record(record, table), profile_id, record.id}))
@@ -275,7 +347,8 @@ qint32 update_record(const QString& table, const settings_record& record)
 
 qint32 delete_record(const QString& table, const settings_record& record)
 {
-    Q_ASSERT(record_tables().contains(table));
+    if (!is_record_table(table))
+        return -1;
     QSqlQuery query(store());
     if (!exec_reported(query, "DELETE FROM " + table + " WHERE ID = ?", {record.id}))
         return -1;
@@ -347,6 +420,21 @@ void report_query_error(const QSqlQuery& query)
     {
         qDebug().noquote() << text;
         return;
+    }
+    if (collecting_failures)
+    {
+        if (first_failure.isEmpty())
+            first_failure = query.lastError().text();
+        return;
+    }
+    if (is_read_only(query.lastError()))
+    {
+        if (read_only_reported)
+        {
+            qDebug().noquote() << text;
+            return;
+        }
+        read_only_reported = true;
     }
     modal_runner::show_error_message(text);
 }

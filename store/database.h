@@ -19,7 +19,8 @@ void set_database_path(const QString& path);
 QString database_path();
 
 // Opens the file, creates or migrates its schema and selects the last profile.
-// An open failure is reported once; later statements then fail without dialogs.
+// An open failure, or a file whose first statements fail (not a database, locked),
+// is reported once; later statements then fail without dialogs.
 bool open_database();
 // Closes and removes the default connection; the next open_database starts afresh.
 void close_database();
@@ -33,7 +34,10 @@ void migrate_schema(int version);
 QVariant get_config(const QString& key, const QVariant& default_value);
 bool set_config(const QString& key, const QVariant& value);
 
-// `table` is one of the five record tables, never text from outside.
+// `table` is one of the five record tables, never text from outside; any other name
+// is refused (an empty list, -1) without touching the database.
+// Rows are decoded up to this many inflated bytes per call; the rest are left out.
+constexpr qint64 max_loaded_record_bytes = 256 * 1024 * 1024;
 QList<settings_record> load_records(const QString& table);
 qint32 insert_record(const QString& table, const settings_record& record);
 qint32 update_record(const QString& table, const settings_record& record);

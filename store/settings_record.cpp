@@ -56,6 +56,23 @@ bool fail(QDataStream& in)
 
 bool read_variant(QDataStream& in, QVariant& value, int depth);
 
+// Qt takes a colour's spec byte as it comes; one outside the enum is damage, not a colour.
+bool read_color(QDataStream& in, QVariant& value)
+{
+    constexpr qsizetype spec_offset = sizeof(quint32) + sizeof(qint8); // after type id and null flag
+    const QByteArray head = in.device()->peek(spec_offset + 1);
+    if (head.size() <= spec_offset)
+    {
+        in.setStatus(QDataStream::ReadPastEnd);
+        return false;
+    }
+    const qint8 spec = qint8(head[spec_offset]);
+    if (spec < QColor::Invalid || spec > QColor::ExtendedRgb)
+        return fail(in);
+    in >> value;
+    return stream_ok(in);
+}
+
 // Qt's own list readers reserve the stored count before reading, so a damaged
 // count would allocate without bound; check it against the bytes that are left.
 bool read_list(QDataStream& in, QVariant& value, int depth)
@@ -116,9 +133,10 @@ bool read_variant(QDataStream& in, QVariant& value, int depth)
     case QMetaType::Double:
     case QMetaType::QString:
     case QMetaType::QByteArray:
-    case QMetaType::QColor:
         in >> value;
         return stream_ok(in);
+    case QMetaType::QColor:
+        return read_color(in, value);
     case QMetaType::QStringList:
     case QMetaType::QVariantList:
         return read_list(in, value, depth);
@@ -248,6 +266,24 @@ bool decode_record(settings_record& record, const QString& text, const QString& 
     read_pairs(in, record.values_);
     record.valid_ = true;
     return true;
+}
+
+qint64 decoded_record_size(const QString& text)
+{
+    // The size leads the compressed bytes: the first six bytes are eight Base64 characters.
+    QByteArray head;
+    for (qsizetype i = 0; i < text.size() && head.size() < 8; ++i)
+    {
+        const char16_t c = text[i].unicode();
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' ||
+            c == '/')
+            head.append(char(c));
+    }
+    const QByteArray bytes = QByteArray::fromBase64(head);
+    if (bytes.size() < qsizetype(sizeof(quint32)))
+        return 0;
+    const quint32 claimed = qFromBigEndian<quint32>(bytes.constData());
+    return claimed <= max_uncompressed_size ? claimed : 0;
 }
 
 QByteArray pack_record(const settings_record& record)

@@ -37,6 +37,9 @@ public:
 
 private:
     friend bool decode_record(settings_record& record, const QString& text, const QString& expected_tag);
+    // The bytes that decoding the text would inflate, read from its head alone; 0 for a
+    // text that decoding refuses before inflating.
+    qint64 decoded_record_size(const QString& text);
     friend bool unpack_record(settings_record& record, const QByteArray& packed);
 
     settings_values values_;
@@ -51,6 +54,9 @@ QByteArray record_stream_bytes(const settings_record& record, const QString& tag
 // Reads a text form. Fails, leaving the values untouched, on empty or damaged
 // text or wrong check bytes; a wrong tag leaves the values empty. Name and id stay.
 bool decode_record(settings_record& record, const QString& text, const QString& expected_tag);
+// The bytes that decoding the text would inflate, read from its head alone; 0 for a
+// text that decoding refuses before inflating.
+qint64 decoded_record_size(const QString& text);
 
 // The nested form: the (key, value) pairs alone.
 QByteArray pack_record(const settings_record& record);

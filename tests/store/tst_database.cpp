@@ -7,6 +7,8 @@
 #include <QSqlQuery>
 #include <QtTest>
 
+#include <memory>
+
 namespace
 {
 const QStringList record_tables = {"GEOMETRY", "ANALYSIS", "GRAPH2D", "STOREDTABLE", "COLORSCALE"};
@@ -82,6 +84,12 @@ QStringList names_of(const QList<settings_record>& records)
     for (const settings_record& record : records)
         names.append(record.name);
     return names;
+}
+
+QByteArray read_file(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 int config_rows(const QString& key)
@@ -192,6 +200,154 @@ private slots:
         QCOMPARE(current_profile_id(), -1);
         QVERIFY(script.ok());
         QCOMPARE(script.seen().size(), 1);
+    }
+
+    // SQLite opens these files without complaint; their first statement fails. The
+    // start-up then ends as a failed open: one message, quiet statements, defaults,
+    // and nothing written into the file.
+    void unusable_file_is_reported_once_data()
+    {
+        QTest::addColumn<bool>("locked");
+        QTest::newRow("not a database") << false;
+        QTest::newRow("locked by another connection") << true;
+    }
+    void unusable_file_is_reported_once()
+    {
+        QFETCH(bool, locked);
+        temp_database db(false);
+        std::unique_ptr<fixture_file> holder;
+        if (locked)
+        {
+            holder = std::make_unique<fixture_file>(db.path());
+            QVERIFY(holder->exec("CREATE TABLE OTHER (A)"));
+            QVERIFY(holder->exec("BEGIN EXCLUSIVE"));
+        }
+        else
+        {
+            QFile file(db.path());
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray(4096, 'x'));
+        }
+        const QByteArray before = read_file(db.path());
+
+        modal_script script;
+        script.on_answer("error_message", {});
+        QVERIFY(!open_database());
+        QCOMPARE(script.seen().size(), 1);
+        QVERIFY(script.seen()[0].startsWith("Database Error!\n"));
+        QVERIFY(script.seen()[0].contains(locked ? "locked" : "not a database"));
+
+        QCOMPARE(get_config("SPLIT_A", 271), QVariant(271));
+        QCOMPARE(get_config("SPLIT_B", 893), QVariant(893));
+        QVERIFY(!set_config("SPLIT_A", 0));
+        QCOMPARE(insert_record("GEOMETRY", named("a", 1)), -1);
+        QVERIFY(load_records("GEOMETRY").isEmpty());
+        QVERIFY(script.ok());
+        QCOMPARE(script.seen().size(), 1);
+        if (holder)
+        {
+            QVERIFY(holder->exec("ROLLBACK"));
+            holder.reset();
+        }
+        QCOMPARE(read_file(db.path()), before);
+    }
+
+    // A file that can only be read keeps serving reads; it refuses every write alike,
+    // so only the first refusal is shown.
+    void read_only_file_reports_one_failed_write()
+    {
+        temp_database db(false);
+        {
+            modal_script script;
+            QVERIFY(open_database());
+            QVERIFY(set_config("SPLIT_A", 300));
+            QVERIFY(insert_record("GEOMETRY", named("a", 1)) > 0);
+            QVERIFY(script.ok());
+            close_database();
+        }
+        QSqlDatabase::addDatabase("QSQLITE").setConnectOptions("QSQLITE_OPEN_READONLY");
+        modal_script script;
+        script.on_answer("error_message", {});
+        QVERIFY(open_database()); // remembering the profile is the first write
+        QCOMPARE(script.seen().size(), 1);
+        QVERIFY(script.seen()[0].startsWith("REPLACE INTO CONFIG"));
+
+        QCOMPARE(get_config("SPLIT_A", 271), QVariant(300));
+        QCOMPARE(names_of(load_records("GEOMETRY")), QStringList{"a"});
+        QVERIFY(!set_config("SPLIT_A", 10));
+        QCOMPARE(insert_record("GEOMETRY", named("b", 2)), -1);
+        QCOMPARE(update_record("GEOMETRY", named("b", 2)), -1);
+        QVERIFY(script.ok());
+        QCOMPARE(script.seen().size(), 1);
+    }
+
+    // The table name goes into the statement text, so anything but the five names is refused.
+    void unknown_record_table_is_refused()
+    {
+        modal_script script;
+        temp_database db;
+        settings_record record = named("a", 1);
+        record.id = 1;
+        for (const QString& table : {QString("CONFIG"), QString("PROFILE"), QString("geometry"),
+                                     QString("GEOMETRY; DROP TABLE CONFIG"), QString()})
+        {
+            QVERIFY(load_records(table).isEmpty());
+            QCOMPARE(insert_record(table, record), -1);
+            QCOMPARE(update_record(table, record), -1);
+            QCOMPARE(delete_record(table, record), -1);
+        }
+        QCOMPARE(list_profiles().size(), 1);
+        QVERIFY(table_names().contains("CONFIG"));
+        QVERIFY(script.ok());
+    }
+
+    // Rows are decoded up to one budget of inflated bytes per listing, counted as each
+    // row's head claims them (they are allocated before anything else is checked); rows
+    // past the budget are left out like undecodable rows, and smaller ones may still fit.
+    void listing_decodes_within_one_budget()
+    {
+        modal_script script;
+        temp_database db;
+        settings_record big;
+        big.set_value("BLOB", QByteArray(3 * 1024 * 1024, 'x'));
+        const QString big_text = encode_record(big, "GEOMETRY");
+        QCOMPARE(decoded_record_size(big_text), record_stream_bytes(big, "GEOMETRY").size());
+
+        // A head that claims 63 MiB before a stream that stops at once.
+        QByteArray greedy(4, '\0');
+        qToBigEndian<quint32>(63 * 1024 * 1024, greedy.data());
+        greedy += QByteArray::fromHex("789c");
+        const QString greedy_text = QString::fromLatin1(greedy.toBase64());
+        QCOMPARE(decoded_record_size(greedy_text), 63 * 1024 * 1024);
+
+        const auto insert_text = [](const QString& name, const QString& value)
+        { run_sql_query(QString("INSERT INTO GEOMETRY (NAME,VALUE) VALUES('%1', '%2')").arg(name, value)); };
+        insert_text("a", big_text);
+        for (int i = 0; i < 4; ++i)
+            insert_text(QString("b%1").arg(i), greedy_text); // 3 + 4 x 63 MiB: 1 MiB left
+        insert_text("c", big_text);
+        QVERIFY(insert_record("GEOMETRY", named("d", 1)) > 0);
+        QCOMPARE(names_of(load_records("GEOMETRY")), (QStringList{"a", "d"}));
+        QVERIFY(script.ok());
+    }
+
+    void decoded_size_is_read_from_the_head_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<qint64>("size");
+        const QString text = encode_record(named("a", 1), "GEOMETRY");
+        const qint64 size = record_stream_bytes(named("a", 1), "GEOMETRY").size();
+        QTest::newRow("record text") << text << size;
+        QTest::newRow("broken into lines") << text.left(3) + "\r\n " + text.mid(3) << size;
+        QTest::newRow("empty") << QString() << qint64(0);
+        QTest::newRow("too short") << QString("AAAB") << qint64(0);
+        QTest::newRow("beyond what is ever inflated") << QString("BAAAAQAA") << qint64(0);
+    }
+    void decoded_size_is_read_from_the_head()
+    {
+        QFETCH(QString, text);
+        QFETCH(qint64, size);
+        QCOMPARE(decoded_record_size(text), size);
     }
 
     void config_defaults_are_stored_once()

@@ -266,6 +266,38 @@ private slots:
                 << a + stream_of(
                            [type](QDataStream& out)
                            { out << QString("B") << quint32(type) << qint8(0) << quint32(0xffffffff); });
+        // A colour: spec byte, alpha, red, green, blue, pad. Qt would keep a spec past the enum.
+        const auto colour_with_spec = [](qint8 spec)
+        {
+            return [spec](QDataStream& out)
+            {
+                out << quint32(QMetaType::QColor) << qint8(0) << spec << quint16(0xffff) << quint16(0)
+                    << quint16(0) << quint16(0) << quint16(0);
+            };
+        };
+        QTest::newRow("colour spec 6") << a + stream_of(
+                                                  [&](QDataStream& out)
+                                                  {
+                                                      out << QString("B");
+                                                      colour_with_spec(6)(out);
+                                                  });
+        QTest::newRow("colour spec -1") << a + stream_of(
+                                                   [&](QDataStream& out)
+                                                   {
+                                                       out << QString("B");
+                                                       colour_with_spec(-1)(out);
+                                                   });
+        QTest::newRow("colour spec 6 in a list")
+            << a + stream_of(
+                       [&](QDataStream& out)
+                       {
+                           out << QString("B") << quint32(QMetaType::QVariantList) << qint8(0) << quint32(2);
+                           colour_with_spec(6)(out);
+                           out << QVariant(1.0);
+                       });
+        QTest::newRow("colour cut before its spec")
+            << a + stream_of([](QDataStream& out)
+                             { out << QString("B") << quint32(QMetaType::QColor) << qint8(0); });
         QTest::newRow("lists nested without end")
             << a + stream_of(
                        [](QDataStream& out)
