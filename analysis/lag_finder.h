@@ -1,10 +1,14 @@
 #pragma once
 
+#include <vector>
+
 class zmdatalog;
 
 // The lagged record of each record of one log, with the answers of `zmdatalog::find_lag_row`.
 // On a time column whose stamps never decrease the search resumes where the previous
-// record's ended, so a walk over all records is linear instead of quadratic.
+// record's ended, so a walk over all records is linear. On any other stamps a tree of
+// extremes over the stamps answers each record in logarithmic time instead of a walk
+// that may run to the end of the log for every record.
 class lag_finder
 {
 public:
@@ -15,12 +19,16 @@ public:
     {
         if (m_lag == 0)
             return row;
-        return m_monotone ? find_monotone(row) : find_in_log(row);
+        if (m_monotone)
+            return find_monotone(row);
+        return m_extremes.empty() ? find_in_log(row) : find_in_tree(row);
     }
 
 private:
     int find_in_log(int row) const;
     int find_monotone(int row);
+    int find_in_tree(int row) const;
+    void build_tree();
 
     double time_at(int row) const;
 
@@ -33,4 +41,9 @@ private:
     // Lag > 0: the first record not yet known to lie before the target.
     // Lag < 0: the number of records known to lie at or before the target.
     int m_cursor = 0;
+    // Stamps that are not monotone: a complete binary tree over them, leaves from
+    // m_leaves on, each node the largest stamp below it (lag > 0) or the smallest
+    // (lag < 0). NaN stamps never match and are left out of the extremes.
+    std::vector<double> m_extremes;
+    int m_leaves = 0;
 };

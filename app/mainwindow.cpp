@@ -217,7 +217,12 @@ void MainWindow::on_advanced_btn_clicked()
 {
     if (!console_)
         console_ = std::make_unique<advanced>();
+    // Also brings back a console that was minimized (keeping it maximized if it was) or
+    // lies under other windows.
+    console_->setWindowState(console_->windowState() & ~Qt::WindowMinimized);
     console_->show();
+    console_->raise();
+    console_->activateWindow();
 }
 
 void MainWindow::on_about_btn_clicked()

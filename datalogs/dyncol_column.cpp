@@ -177,13 +177,19 @@ settings_record dyncol_column::to_record() const
 
 void dyncol_column::from_record(const settings_record& record)
 {
+    qint64 cell_budget = zmtable::max_record_cells;
+    from_record(record, cell_budget);
+}
+
+void dyncol_column::from_record(const settings_record& record, qint64& cell_budget)
+{
     name = record.get_value(QStringLiteral("NAME")).toString();
     variables.clear();
     read_nested_records(record, QStringLiteral("N_VARS"), QStringLiteral("@VAR"),
-                        [this](const settings_record& nested)
+                        [this, &cell_budget](const settings_record& nested)
                         {
                             dyncol_variable variable;
-                            if (variable.from_record(nested))
+                            if (variable.from_record(nested, cell_budget))
                                 variables.append(variable);
                         });
     equation = record.get_value(QStringLiteral("EQUATION")).toString();

@@ -59,6 +59,8 @@ public:
     settings_record to_record() const;
     // Replaces the contents from the record and compiles.
     void from_record(const settings_record& record);
+    // The lookup tables of the variables take their cells from `cell_budget`.
+    void from_record(const settings_record& record, qint64& cell_budget);
 
 private:
     // The equation (or the sum) over the slots already filled.

@@ -38,11 +38,13 @@ settings_record dyncol_list::to_record() const
 bool dyncol_list::from_record(const settings_record& record)
 {
     columns.clear();
+    // One budget for the lookup tables of the whole record: it is read for every loaded log.
+    qint64 cell_budget = zmtable::max_record_cells;
     read_nested_records(record, QStringLiteral("N"), QStringLiteral("@COL"),
-                        [this](const settings_record& nested)
+                        [this, &cell_budget](const settings_record& nested)
                         {
                             columns.emplace_back();
-                            columns.back().from_record(nested);
+                            columns.back().from_record(nested, cell_budget);
                         });
     return true;
 }

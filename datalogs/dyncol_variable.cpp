@@ -89,6 +89,12 @@ settings_record dyncol_variable::to_record() const
 
 bool dyncol_variable::from_record(const settings_record& record)
 {
+    qint64 cell_budget = zmtable::max_record_cells;
+    return from_record(record, cell_budget);
+}
+
+bool dyncol_variable::from_record(const settings_record& record, qint64& cell_budget)
+{
     const QString kind = record.get_value(QStringLiteral("TYPE")).toString();
     if (kind == QLatin1String("D"))
     {
@@ -97,7 +103,10 @@ bool dyncol_variable::from_record(const settings_record& record)
     else if (kind == QLatin1String("L"))
     {
         type = table_lookup;
-        table.from_record(record.get_record(QStringLiteral("TBL")));
+        const bool imported = table.from_record(record.get_record(QStringLiteral("TBL")), cell_budget);
+        cell_budget -= qint64(table.get_column_count()) * table.get_row_count();
+        if (!imported)
+            return false;
         const settings_record lookup = record.get_record(QStringLiteral("LKP"));
         config.mode = lookup_mode(lookup.get_value(QStringLiteral("TYPE")).toInt());
         config.tail = lookup_tail(lookup.get_value(QStringLiteral("TAIL")).toInt());

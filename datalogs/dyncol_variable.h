@@ -47,7 +47,10 @@ public:
     QString get_display_text() const;
 
     settings_record to_record() const;
-    // False for a TYPE other than "D" or "L"; the caller drops the variable.
+    // False for a TYPE other than "D" or "L", or for a lookup whose table does not
+    // import; the caller drops the variable. The table takes the cells it allocates
+    // from `cell_budget` and refuses to need more than is left.
+    bool from_record(const settings_record& record, qint64& cell_budget);
     bool from_record(const settings_record& record);
 
 private:

@@ -4,6 +4,7 @@
 #include "tables/zmtablemodel.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace
 {
@@ -35,6 +36,9 @@ QColor color_scale::color_at(double value) const
         if (lo.value <= value && value < hi.value)
         {
             const double t = linear_map(lo.value, hi.value, 1.0, 2.0, value) - 1.0;
+            // Points at infinite or huge values give inf / inf here.
+            if (!std::isfinite(t))
+                return no_match_color_;
             return blend_colors(lo.color, hi.color, t);
         }
     }

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <cmath>
 
 void table_axis::clear()
 {
@@ -80,31 +81,41 @@ QString table_axis::to_text() const
 bool table_axis::from_text(const QString& text)
 {
     values.clear();
-    const QStringList pieces = text.split(QLatin1Char('|'));
-    if (pieces.size() < 2)
+    // Piece by piece: a long text from outside is never split up front, and the walk
+    // ends at the first piece that no usable axis holds.
+    const QStringView all(text);
+    const qsizetype first_bar = all.indexOf(QLatin1Char('|'));
+    if (first_bar < 0)
     {
         clear();
         return true;
     }
-    if (!pieces[0].startsWith(QLatin1Char('*')))
+    const QStringView head = all.left(first_bar);
+    if (!head.startsWith(QLatin1Char('*')))
         return false;
-    name = pieces[0].mid(1);
+    name = head.mid(1).toString();
+    const qsizetype second_bar = all.indexOf(QLatin1Char('|'), first_bar + 1);
     bool ok = false;
-    precision = pieces[1].toInt(&ok);
+    precision = all.mid(first_bar + 1, second_bar < 0 ? -1 : second_bar - first_bar - 1).toInt(&ok);
     if (!ok)
         precision = 0;
-    values.reserve(pieces.size() - 2);
-    for (qsizetype i = 2; i < pieces.size(); ++i)
+    if (second_bar < 0)
+        return true;
+    for (qsizetype from = second_bar + 1;;)
     {
-        const double v = pieces[i].toDouble(&ok);
-        if (!ok)
+        const qsizetype bar = all.indexOf(QLatin1Char('|'), from);
+        const double v = all.mid(from, bar < 0 ? -1 : bar - from).toDouble(&ok);
+        if (!ok || !std::isfinite(v) || (!values.isEmpty() && !(values.last() < v)) ||
+            values.size() >= max_text_breakpoints)
         {
             values.clear();
             return false;
         }
         values.append(v);
+        if (bar < 0)
+            return true;
+        from = bar + 1;
     }
-    return true;
 }
 
 void table_axis::guess_precision()

@@ -51,7 +51,10 @@ public:
 
     // "*NAME|PRECISION|v1|v2|..." with values in the 6-digit general form.
     QString to_text() const;
+    // Refuses, with no values left, a text whose breakpoints are not finite numbers in
+    // strictly increasing order or number more than `max_text_breakpoints`.
     bool from_text(const QString& text);
+    static constexpr qsizetype max_text_breakpoints = 10'000'000;
 
     void guess_precision();
 };

@@ -4,6 +4,7 @@
 #include "tables/interpolation_choice.h"
 #include "tables/number_format.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -13,12 +14,6 @@ bool same_bits(const QList<double>& a, const QList<double>& b)
 {
     return a.size() == b.size() &&
            (a.isEmpty() || std::memcmp(a.constData(), b.constData(), a.size() * sizeof(double)) == 0);
-}
-
-// An axis read from outside must not carry breakpoints that a table cannot use.
-bool is_usable_record_axis(const table_axis& axis)
-{
-    return axis.values.isEmpty() || axis.is_increasing();
 }
 } // namespace
 
@@ -299,7 +294,7 @@ settings_record zmtable::to_record() const
     return record;
 }
 
-bool zmtable::from_record(const settings_record& record)
+bool zmtable::from_record(const settings_record& record, qint64 max_cells)
 {
     table_axis x;
     table_axis y;
@@ -308,10 +303,8 @@ bool zmtable::from_record(const settings_record& record)
         return false;
     if (!y.from_text(record.get_value(QStringLiteral("YAXIS")).toString()))
         return false;
-    if (!is_usable_record_axis(x) || !is_usable_record_axis(y))
-        return false;
     const qint64 cells = qint64(qMax(x.get_count(), 1)) * y.get_count();
-    if (cells > max_record_cells)
+    if (cells > std::min(max_cells, max_record_cells))
         return false;
 
     set_axes(x, y, interpolation_choice::clear_all, 0);

@@ -54,9 +54,10 @@ public:
 
     // The STOREDTABLE record; the caller names it.
     settings_record to_record() const;
-    // False with the table untouched for unreadable, non-increasing or oversized axes;
-    // false with the new axes and every cell empty for a value list of the wrong length.
-    bool from_record(const settings_record& record);
+    // False with the table untouched for unreadable, non-increasing or oversized axes
+    // (more cells than `max_cells`, or than `max_record_cells`); false with the new axes
+    // and every cell empty for a value list of the wrong length.
+    bool from_record(const settings_record& record, qint64 max_cells = max_record_cells);
 
     // Larger records are refused rather than allocated.
     static constexpr qint64 max_record_cells = 10'000'000;

@@ -341,6 +341,9 @@ double zmtablemodel::lookup_value(const lookup_config& config, double x, double 
     const int rows = get_row_count();
     if (columns < 2 || rows < 2)
         return no_value;
+    // NaN fails every comparison of the searches, which would land on the last row or column.
+    if (std::isnan(x) || std::isnan(y))
+        return no_value;
     if (config.tail == lookup_tail::null_value && (x < get_x_value(0) || x > get_x_value(columns - 1) ||
                                                    y > get_y_value(rows - 1) || y < get_y_value(0)))
         return no_value;

@@ -250,8 +250,12 @@ void zmtablewidget::put_on_clipboard(const QString& text)
 
 void zmtablewidget::copy_to_clipboard()
 {
-    if (model_ && !model_->get_selected_cells().isEmpty())
-        put_on_clipboard(model_->selection_to_text());
+    // Listing the selected cells only to see that there are some costs as much as the copy.
+    if (!model_ || !model_->has_selection())
+        return;
+    const QString text = model_->selection_to_text();
+    if (!text.isEmpty()) // a select-all on a model without rows covers no cell
+        put_on_clipboard(text);
 }
 
 void zmtablewidget::cut_to_clipboard()

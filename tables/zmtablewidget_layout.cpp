@@ -4,6 +4,8 @@
 #include "tables/zmtablemodel.h"
 #include "tables/zmtablewidget.h"
 
+#include <algorithm>
+
 namespace
 {
 constexpr int bar_size = 20;
@@ -36,6 +38,7 @@ void zmtablewidget::layout_bands()
 
 int zmtablewidget::text_width(int chars) const
 {
+    chars = std::min(chars, max_layout_chars);
     return chars > 0 ? fontMetrics().boundingRect(QString(chars, QLatin1Char('_'))).width() : 0;
 }
 
@@ -104,7 +107,7 @@ void zmtablewidget::layout_columns()
     int total = label_column_.width();
     for (int col = 0; col < count; ++col)
     {
-        const int chars = common ? common_width_ : model_->get_column_width(col);
+        const int chars = std::min(common ? common_width_ : model_->get_column_width(col), max_layout_chars);
         const int w = text_width(chars) + 2 * margin_;
         column_chars_.append(chars);
         column_rects_.append(corners(x, table_area_.top(), x + w - 1, table_area_.bottom()));

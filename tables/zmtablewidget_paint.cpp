@@ -9,6 +9,22 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+namespace
+{
+// What a column can show of a right-aligned text: its end. Laying out the whole of a
+// very long text only to clip it would cost seconds per frame.
+QString visible_end(const QString& text)
+{
+    return text.size() > zmtablewidget::max_layout_chars ? text.right(zmtablewidget::max_layout_chars) : text;
+}
+
+// What a column can show of a left-aligned text: its start.
+QString visible_start(const QString& text)
+{
+    return text.left(zmtablewidget::max_layout_chars);
+}
+} // namespace
+
 void zmtablewidget::resizeEvent(QResizeEvent*)
 {
     relayout();
@@ -79,7 +95,7 @@ void zmtablewidget::paint_column_labels(QPainter& painter, int shift)
             continue;
         painter.fillRect(cell, label_color_);
         painter.drawText(cell.adjusted(margin_, margin_, -margin_, -margin_),
-                         Qt::AlignRight | Qt::AlignVCenter, model_->get_column_label(col));
+                         Qt::AlignRight | Qt::AlignVCenter, visible_end(model_->get_column_label(col)));
     }
 }
 
@@ -97,7 +113,7 @@ void zmtablewidget::paint_row(QPainter& painter, int slot, int shift)
     const QRect label = corners(label_column_.left(), band.top(), label_column_.right(), band.bottom());
     painter.fillRect(label, label_color_);
     painter.drawText(label.adjusted(margin_, margin_, -margin_, -margin_), Qt::AlignRight | Qt::AlignVCenter,
-                     model_->get_row_label(row));
+                     visible_end(model_->get_row_label(row)));
     if (!band.intersects(table_area_))
         return;
     for (int col = first_column_; col < column_rects_.size(); ++col)
@@ -124,7 +140,8 @@ void zmtablewidget::paint_cell(QPainter& painter, const QRect& rect, int row, in
     if (empty)
         return;
     const QRect inset = rect.adjusted(margin_, margin_, -margin_, -margin_);
-    const QString text = numeric_ ? format_fixed(value, precision_) : model_->get_cell_text(row, col);
+    const QString text = numeric_ ? visible_end(format_fixed(value, precision_))
+                                  : visible_start(model_->get_cell_text(row, col));
     // Clipping each text is the dearest part of a frame; only a text longer than its
     // column was laid out for needs it.
     const int clip = text.size() <= column_chars_[col] ? Qt::TextDontClip : 0;

@@ -4,10 +4,12 @@
 #include "datalogs/zmdatalog.h"
 #include "log_fixture.h"
 
+#include <QElapsedTimer>
 #include <QLoggingCategory>
 #include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QtTest>
+#include <map>
 #include <memory>
 
 namespace
@@ -84,6 +86,8 @@ class tst_analysis_run : public QObject
 {
     Q_OBJECT
 
+    std::map<QString, std::unique_ptr<zmdatalog>> long_logs; // built once per kind of stamps
+
 private slots:
     void initTestCase() { QLoggingCategory::setFilterRules("korvane.regression.debug=false"); }
 
@@ -142,6 +146,10 @@ private slots:
         QTest::newRow("rising with ties") << QByteArray("0 0 1 1 1 2.5 4 4 7 7.5 9 12");
         QTest::newRow("falling back") << QByteArray("0 1 2 3 1 2 5 4 6 9 8 10");
         QTest::newRow("constant") << QByteArray("3 3 3 3 3 3");
+        QTest::newRow("not a number among them") << QByteArray("0 1 nan 3 4 nan nan 7 8");
+        QTest::newRow("infinite stamps") << QByteArray("-inf 0 1 inf 2 3 inf");
+        QTest::newRow("one stamp") << QByteArray("5");
+        QTest::newRow("odd count falling") << QByteArray("9 7 8 5 6 3 4 1 2");
     }
     void lag_finder_matches_log()
     {
@@ -151,12 +159,73 @@ private slots:
             text += stamp + ",1\n";
         const auto log = named_log(text, "stamps", "T");
         QCOMPARE(log->get_time_column(), 0);
-        for (const double lag : {0.5, 1.0, 2.0, 3.0, 100.0, -0.5, -1.0, -2.5, -100.0, 1e-300, -1e-300})
+        for (const double lag :
+             {0.5, 1.0, 2.0, 3.0, 100.0, -0.5, -1.0, -2.5, -100.0, 1e-300, -1e-300, qInf(), -qInf(), qQNaN()})
         {
             lag_finder finder(*log, lag);
             for (int row = 0; row < log->get_row_count(); ++row)
                 QCOMPARE(finder.find(row), log->find_lag_row(row, lag));
         }
+    }
+
+    // Targets that no record reaches must not send a walk to the end of the log for
+    // every record: 300,000 records answer within seconds, not minutes.
+    void lag_finder_on_long_logs_data()
+    {
+        QTest::addColumn<QString>("stamps");
+        QTest::addColumn<double>("lag");
+        QTest::addColumn<bool>("all_outside");
+        QTest::newRow("rising, infinite lag") << "rising" << qInf() << true;
+        QTest::newRow("rising, minus infinite lag") << "rising" << -qInf() << true;
+        QTest::newRow("one stamp back, lag beyond the span") << "one back" << 1e6 << true;
+        QTest::newRow("one stamp back, negative lag beyond the span") << "one back" << -1e6 << true;
+        QTest::newRow("one stamp back, small lag") << "one back" << 1.5 << false;
+        QTest::newRow("stamps not a number, small lag") << "nan" << 2.0 << false;
+        QTest::newRow("stamps not a number, negative lag") << "nan" << -2.0 << false;
+        QTest::newRow("stamps not a number, infinite lag") << "nan" << qInf() << true;
+    }
+    void lag_finder_on_long_logs()
+    {
+        QFETCH(QString, stamps);
+        QFETCH(double, lag);
+        QFETCH(bool, all_outside);
+        constexpr int rows = 300000;
+        std::unique_ptr<zmdatalog>& log = long_logs[stamps];
+        if (!log)
+        {
+            QByteArray text = "T,V\n";
+            text.reserve(rows * 10);
+            for (int row = 0; row < rows; ++row)
+            {
+                if (stamps == "one back" && row == rows / 2)
+                    text += "0,1\n";
+                else if (stamps == "nan" && row % 1000 == 7)
+                    text += "nan,1\n";
+                else
+                    text += QByteArray::number(row) + ",1\n";
+            }
+            log = named_log(text, stamps, "T");
+            QCOMPARE(log->get_row_count(), rows);
+        }
+
+        QElapsedTimer timer;
+        timer.start();
+        lag_finder finder(*log, lag);
+        QList<int> found(rows);
+        for (int row = 0; row < rows; ++row)
+        {
+            found[row] = finder.find(row);
+            if (row % 4096 == 0)
+                QVERIFY2(timer.elapsed() < 10000,
+                         qPrintable(QString("row %1 after %2 ms").arg(row).arg(timer.elapsed())));
+        }
+        if (all_outside)
+            QCOMPARE(found.count(-1), rows);
+        // The log's own walk on a sample, around the odd stamps too.
+        for (int row = 0; row < rows; row += rows / 10)
+            for (const int near :
+                 {row, row + 5, row + 6, row + 7, row + 8, rows / 2 - 1, rows / 2, rows / 2 + 1})
+                QCOMPARE(found[near], log->find_lag_row(near, lag));
     }
 
     void filters_data()

@@ -95,6 +95,28 @@ private slots:
         QVERIFY(script->seen().isEmpty()); // a failed statement shows no dialog
     }
 
+    // The button also brings back a console that the user minimized, as it was before.
+    void advanced_restores_a_minimized_console_data()
+    {
+        QTest::addColumn<bool>("maximized");
+        QTest::newRow("normal") << false;
+        QTest::newRow("maximized") << true;
+    }
+    void advanced_restores_a_minimized_console()
+    {
+        QFETCH(bool, maximized);
+        QWidget* console = open_console();
+        QVERIFY(console);
+        if (maximized)
+            console->showMaximized();
+        console->showMinimized();
+        QVERIFY(console->isMinimized());
+        QCOMPARE(open_console(), console);
+        QVERIFY(!console->isMinimized());
+        QCOMPARE(console->isMaximized(), maximized);
+        QVERIFY(console->isVisible());
+    }
+
     void closing_keeps_the_texts()
     {
         QWidget* console = open_console();

@@ -56,6 +56,30 @@ QList<double> column_values(const zmdatalog& log, const QString& name)
     return log.get_column_data(log.get_column_index(name));
 }
 
+// A lookup variable over RPM and Load whose table record holds `values` cells.
+settings_record lookup_record(int columns, int rows, qsizetype values)
+{
+    const auto axis = [](const QString& name, int count)
+    {
+        table_axis a;
+        a.name = name;
+        a.precision = 0;
+        for (int i = 0; i < count; ++i)
+            a.values.append(i);
+        return a;
+    };
+    settings_record table;
+    table.set_value("2D", false);
+    table.set_value("XAXIS", axis("RPM", columns).to_text());
+    table.set_value("YAXIS", axis("Load", rows).to_text());
+    table.set_value("DAT", QVariantList(values, 1.0));
+    settings_record variable;
+    variable.set_value("TYPE", "L");
+    variable.set_record("TBL", table);
+    variable.set_value("SOURCES", QStringList{"RPM", "Load"});
+    return variable;
+}
+
 settings_record variable_record(const QString& type, const QString& source)
 {
     settings_record record;
@@ -267,6 +291,7 @@ private slots:
         QTest::addColumn<QString>("case_name");
         QTest::newRow("unknown variable type") << "type";
         QTest::newRow("huge counts") << "huge";
+        QTest::newRow("lookup table that does not import") << "table";
     }
 
     void damaged_records()
@@ -282,6 +307,13 @@ private slots:
         {
             column.set_value("N_VARS", qint64(2));
             column.set_record("@VAR0", variable_record("X", "RPM"));
+            column.set_record("@VAR1", good_variable);
+            list.set_value("N", qint64(1));
+        }
+        else if (case_name == "table")
+        {
+            column.set_value("N_VARS", qint64(2));
+            column.set_record("@VAR0", lookup_record(2, 2, 5)); // one value too many
             column.set_record("@VAR1", good_variable);
             list.set_value("N", qint64(1));
         }
@@ -301,6 +333,40 @@ private slots:
         QCOMPARE(c->get_variables().size(), 1);
         QCOMPARE(c->get_variables().at(0).get_sources(), QStringList{"MAP"});
         QCOMPARE(c->evaluate(*log, 0), 10.0);
+    }
+
+    // DYNCOL is read for every loaded log: the lookup tables of one record share one cell
+    // budget, and a table that does not import still spent the cells it allocated.
+    void lookup_tables_share_one_cell_budget()
+    {
+        settings_record first;
+        first.set_value("NAME", "First");
+        first.set_value("N_VARS", qint64(2));
+        first.set_record("@VAR0", lookup_record(3000, 3000, 0));       // 9,000,000 cells, dropped
+        first.set_record("@VAR1", lookup_record(1000, 1001, 1001000)); // beyond what is left
+        settings_record second;
+        second.set_value("NAME", "Second");
+        second.set_value("N_VARS", qint64(2));
+        second.set_record("@VAR0", lookup_record(2, 2, 4));
+        second.set_record("@VAR1", variable_record("D", "MAP"));
+        settings_record list;
+        list.set_value("N", qint64(2));
+        list.set_record("@COL0", first);
+        list.set_record("@COL1", second);
+
+        dyncol_list restored;
+        QVERIFY(restored.from_record(list));
+        QCOMPARE(restored.get_count(), 2);
+        QVERIFY(restored.get_column(0)->get_variables().isEmpty());
+        const QList<dyncol_variable>& kept = restored.get_column(1)->get_variables();
+        QCOMPARE(kept.size(), 2);
+        QCOMPARE(kept.at(0).get_table().get_column_count(), 2);
+        QCOMPARE(kept.at(1).get_sources(), QStringList{"MAP"});
+
+        // A fresh record starts with the whole budget again.
+        dyncol_list again;
+        QVERIFY(again.from_record(list));
+        QCOMPARE(again.get_column(1)->get_variables().size(), 2);
     }
 
     void missing_keys_read_as_defaults()

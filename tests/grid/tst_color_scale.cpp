@@ -76,6 +76,29 @@ private slots:
         QCOMPARE(three_points().color_at(value), expected);
     }
 
+    // Points at infinite or huge values make the weight inf / inf; no colour mixes from that.
+    void color_at_with_a_weight_that_is_no_number_data()
+    {
+        QTest::addColumn<double>("low");
+        QTest::addColumn<double>("high");
+        QTest::addColumn<double>("value");
+        QTest::newRow("from minus infinity") << -qInf() << 0.0 << -1.0;
+        QTest::newRow("span beyond the doubles") << -1e308 << 1e308 << 9e307;
+    }
+    void color_at_with_a_weight_that_is_no_number()
+    {
+        QFETCH(double, low);
+        QFETCH(double, high);
+        QFETCH(double, value);
+        color_scale scale;
+        scale.set_no_match_color(no_match);
+        scale.add_point(low, red);
+        scale.add_point(high, green);
+        QCOMPARE(scale.color_at(value), no_match);
+        QCOMPARE(scale.color_at(low), red);
+        QCOMPARE(scale.color_at(high), green);
+    }
+
     void color_at_without_enough_points()
     {
         color_scale scale;

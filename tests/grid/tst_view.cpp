@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QtTest>
@@ -220,6 +221,31 @@ private slots:
         model.row_labels = QStringList{"a", "much longer", "b"};
         model.set_counts(3, 2);
         QTRY_COMPARE(view.label_column().width(), chars_width(view, 11) + 6);
+    }
+
+    // A column or row label of millions of characters is clipped anyway; measuring and
+    // drawing all of it cost seconds per resize and per frame.
+    void very_long_texts_are_laid_out_at_a_bounded_width()
+    {
+        const int huge = 4'000'000;
+        grid_test_model model(2, 2, table_kind::flat_list);
+        model.column_labels = QStringList{QString(huge, 'N') + "END", "B"};
+        model.row_labels = QStringList{QString(huge, '9'), "1"};
+        model.column_widths = {huge + 3, 1};
+        zmtablewidget view;
+        view.set_model(&model);
+        show(view, {600, 200});
+        const int widest = chars_width(view, zmtablewidget::max_layout_chars) + 6;
+        QCOMPARE(view.column_rect(0).width(), widest);
+        QCOMPARE(view.label_column().width(), widest);
+        QElapsedTimer timer;
+        timer.start();
+        for (int width = 601; width < 611; ++width)
+        {
+            view.resize(width, 200);
+            view.grab();
+        }
+        QVERIFY2(timer.elapsed() < 5000, qPrintable(QString::number(timer.elapsed())));
     }
 
     void larger_text_grows_rows_and_columns()

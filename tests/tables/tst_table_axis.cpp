@@ -121,7 +121,15 @@ void tst_table_axis::from_text_data()
     QTest::newRow("only name and precision") << "*RPM|2" << true << "RPM" << 2 << QList<double>{};
     QTest::newRow("blanks around values") << "*A B|2| 1.5 |2" << true << "A B" << 2 << QList<double>{1.5, 2};
     QTest::newRow("decimal comma refused") << "*R|1|1,5" << false << "R" << 1 << QList<double>{};
-    QTest::newRow("unordered kept") << "*R|0|3|1|2" << true << "R" << 0 << QList<double>{3, 1, 2};
+    // A text from outside holds a usable axis or none: the walk stops at the first piece
+    // that is not finite or not above the one before.
+    QTest::newRow("unordered refused") << "*R|0|3|1|2" << false << "R" << 0 << QList<double>{};
+    QTest::newRow("repeated refused") << "*R|0|1|1|2" << false << "R" << 0 << QList<double>{};
+    QTest::newRow("nan refused") << "*A|0|nan" << false << "A" << 0 << QList<double>{};
+    QTest::newRow("infinities refused") << "*A|0|-inf|inf" << false << "A" << 0 << QList<double>{};
+    QTest::newRow("overflow refused") << "*A|0|1|1e999" << false << "A" << 0 << QList<double>{};
+    QTest::newRow("empty pieces stop at once")
+        << "*A|0|" + QString(1000000, '|') << false << "A" << 0 << QList<double>{};
 }
 
 void tst_table_axis::from_text()

@@ -284,6 +284,17 @@ void tst_zmtablemodel::lookup_value_data()
     QTest::newRow("null above x") << linear_null << 11.0 << 5.0 << nan_value;
     QTest::newRow("null on edge") << linear_null << 10.0 << 0.0 << 10.0;
     QTest::newRow("nearest null on edge") << nearest_null << 10.0 << 0.0 << 10.0;
+    // NaN fails every comparison of the searches; it must not read the last row or column.
+    for (const auto& [name, config] : {std::pair{"nearest continue", nearest_continue},
+                                       {"nearest flat", nearest_flat},
+                                       {"nearest null", nearest_null},
+                                       {"linear continue", linear_continue},
+                                       {"linear flat", linear_flat},
+                                       {"linear null", linear_null}})
+    {
+        QTest::newRow(qPrintable(QString("%1 nan x").arg(name))) << config << nan_value << 5.0 << nan_value;
+        QTest::newRow(qPrintable(QString("%1 nan y").arg(name))) << config << 5.0 << nan_value << nan_value;
+    }
     QTest::newRow("unknown mode") << lookup_config{static_cast<lookup_mode>(7), lookup_tail::flat} << 5.0
                                   << 5.0 << nan_value;
 }

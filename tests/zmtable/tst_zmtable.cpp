@@ -250,6 +250,10 @@ private slots:
                                           << "*L|0|1|2" << 4;
         QTest::newRow("y repeats a breakpoint") << "*RPM|0|1|2"
                                                 << "*L|0|1|1" << 4;
+        QTest::newRow("x not a number") << "*RPM|0|nan"
+                                        << "*L|0|1|2" << 2;
+        QTest::newRow("y infinite") << "*RPM|0|1|2"
+                                    << "*L|0|-inf|inf" << 4;
         QString big_x = "*RPM|0";
         for (int i = 0; i < 4000; ++i)
             big_x += "|" + QString::number(i);
