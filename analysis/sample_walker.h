@@ -7,15 +7,16 @@
 #include <QList>
 #include <QVarLengthArray>
 
-// The samples that one log gives an analysis: every record that passes the filters and whose
-// lagged record exists yields (x, y, value), x and y read at the record itself and the value
-// at the lagged record. Columns are bound by index once; the walk reads fields in place, in
-// one pass along the log's records: no name look-up, no copy of a column, no allocation.
+// The samples that one log gives an analysis: every record that passes the
+// filters and whose lagged record exists yields (x, y, value), x and y read at
+// the record itself and the value at the lagged record. Columns are bound once,
+// to their values in place; the walk reads them in one pass along the log's
+// records: no name look-up, no copy of a column, no allocation.
 class sample_walker
 {
 public:
-    // Column indexes must lie in the log; x_column -1 for a table over Y alone (x reads 0).
-    // The filters' indexes must have been resolved for this log.
+    // Column indexes must lie in the log; x_column -1 for a table over Y alone (x
+    // reads 0). The filters' indexes must have been resolved for this log.
     sample_walker(const zmdatalog& log, const QList<analysis_filter>& filters, double lag, int x_column,
                   int y_column, int value_column);
 
@@ -30,31 +31,27 @@ public:
             const int lagged = m_lag.find(row);
             if (lagged < 0)
                 continue;
-            use(m_x_column < 0 ? 0.0 : read(row, m_x_column), read(row, m_y_column),
-                read(lagged, m_value_column));
+            use(m_x == nullptr ? 0.0 : m_x[row], m_y[row], m_value[lagged]);
         }
     }
 
 private:
     struct bound_filter
     {
-        int term1_column = -1;
-        int term2_column = -1; // -1 when term 2 is static
+        const double* term1 = nullptr;
+        const double* term2 = nullptr; // null when term 2 is static
         double term2_value = 0;
         int op = op_err;
     };
-
-    double read(int row, int column) const { return m_log.get_cell_value(row, column); }
 
     bool passes_filters(int row) const
     {
         for (const bound_filter& filter : m_filters)
         {
-            const double a = read(row, filter.term1_column);
-            const double b = filter.term2_column < 0 ? filter.term2_value : read(row, filter.term2_column);
-            const double previous = analysis_filter::reads_previous_row(filter.op) && row > 0
-                                        ? read(row - 1, filter.term1_column)
-                                        : 0;
+            const double a = filter.term1[row];
+            const double b = filter.term2 == nullptr ? filter.term2_value : filter.term2[row];
+            const double previous =
+                analysis_filter::reads_previous_row(filter.op) && row > 0 ? filter.term1[row - 1] : 0;
             if (!analysis_filter::passes(filter.op, a, b, row, previous))
                 return false;
         }
@@ -63,8 +60,10 @@ private:
 
     const zmdatalog& m_log; // not owned
     QVarLengthArray<bound_filter, 8> m_filters;
-    int m_x_column = -1;
-    int m_y_column = -1;
-    int m_value_column = -1;
+    // The columns' values in the log, one per record; m_x null for a table over Y
+    // alone.
+    const double* m_x = nullptr;
+    const double* m_y = nullptr;
+    const double* m_value = nullptr;
     lag_finder m_lag;
 };

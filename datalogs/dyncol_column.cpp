@@ -128,14 +128,13 @@ double dyncol_column::evaluate(const zmdatalog& log, int record) const
     return evaluate_slots();
 }
 
-void dyncol_column::evaluate_all(const zmdatalog& log, double* out) const
+void dyncol_column::evaluate_rows(const zmdatalog& log, int begin, int end, double* out) const
 {
     QVarLengthArray<dyncol_source_indices, 16> indices;
     for (const dyncol_variable& variable : variables)
         indices.append(variable.resolve_sources(log));
     const int count = int(variables.size());
-    const int rows = log.get_row_count();
-    for (int r = 0; r < rows; ++r)
+    for (int r = begin; r < end; ++r)
     {
         for (int i = 0; i < count; ++i)
             value_slots[i] = variables[i].get_value(log, r, indices[i]);

@@ -15,14 +15,14 @@ namespace mu
 class Parser;
 }
 
-// One dynamic column: a name, lettered variables and an equation over the letters
-// (empty = the sum of the variables). Compiled after every change, so the parser's
-// letters always match the variables; a failed compile leaves the parser's message
-// in the error text.
+// One dynamic column: a name, lettered variables and an equation over the
+// letters (empty = the sum of the variables). Compiled after every change, so
+// the parser's letters always match the variables; a failed compile leaves the
+// parser's message in the error text.
 //
-// The parser holds raw addresses of this column's value slots: the slots live in a
-// buffer owned by this column alone, a copy gets its own buffer and is compiled
-// again, and a move takes the buffer along with the parser.
+// The parser holds raw addresses of this column's value slots: the slots live
+// in a buffer owned by this column alone, a copy gets its own buffer and is
+// compiled again, and a move takes the buffer along with the parser.
 class dyncol_column
 {
 public:
@@ -49,12 +49,14 @@ public:
     void set_equation(const QString& text);
 
     bool compile();
-    // Whether this column can be computed in `log`: it compiled and every source exists.
+    // Whether this column can be computed in `log`: it compiled and every source
+    // exists.
     bool check_sources(const zmdatalog& log) const;
     // The column's value for one record; NaN when the column did not compile.
     double evaluate(const zmdatalog& log, int record) const;
-    // out[r] = evaluate(log, r) for every record in order, with the sources resolved once.
-    void evaluate_all(const zmdatalog& log, double* out) const;
+    // out[r] = evaluate(log, r) for the records r of [begin, end) in order, with
+    // the sources resolved once.
+    void evaluate_rows(const zmdatalog& log, int begin, int end, double* out) const;
 
     settings_record to_record() const;
     // Replaces the contents from the record and compiles.
@@ -72,6 +74,7 @@ private:
     QString error;
     QList<dyncol_variable> variables;
     std::unique_ptr<mu::Parser> parser;
-    // Slot i holds letter i's value; written during evaluation, which is logically const.
+    // Slot i holds letter i's value; written during evaluation, which is
+    // logically const.
     std::unique_ptr<double[]> value_slots;
 };

@@ -1,8 +1,17 @@
 #include "datalogs/dyncol_list.h"
 
 #include "datalogs/dyncol_record.h"
+#include "datalogs/worker_threads.h"
 #include "datalogs/zmdatalog.h"
 #include "store/settings_record.h"
+
+#include <algorithm>
+
+namespace
+{
+// Fewer records than this per thread are computed on the calling thread.
+constexpr qsizetype min_records_per_thread = 32 * 1024;
+} // namespace
 
 dyncol_column* dyncol_list::get_column(int index)
 {
@@ -51,9 +60,39 @@ bool dyncol_list::from_record(const settings_record& record)
 
 void dyncol_list::apply(const zmdatalog& log, const column_allocator& allocate) const
 {
+    // Every column is checked and named first: a source resolves to the first
+    // column of its name, which is the one it resolved to when its column was
+    // checked.
+    std::vector<const dyncol_column*> applied;
+    std::vector<double*> outputs;
     for (const dyncol_column& column : columns)
     {
-        if (column.check_sources(log))
-            column.evaluate_all(log, allocate(column.get_name()));
+        if (!column.check_sources(log))
+            continue;
+        applied.push_back(&column);
+        outputs.push_back(allocate(column.get_name()));
     }
+    if (applied.empty())
+        return;
+    const int rows = log.get_row_count();
+    for_each_range(rows, min_records_per_thread,
+                   [&](qsizetype begin, qsizetype end)
+                   {
+                       // Parsers hold their value slots: a thread of its own needs copies.
+                       std::vector<dyncol_column> copies;
+                       const bool own_copies = begin > 0;
+                       if (own_copies)
+                       {
+                           copies.reserve(applied.size());
+                           for (const dyncol_column* column : applied)
+                               copies.push_back(*column);
+                       }
+                       for (size_t i = 0; i < applied.size(); ++i)
+                       {
+                           double* const out = outputs[i];
+                           std::fill(out + begin, out + end, 0.0);
+                           const dyncol_column& column = own_copies ? copies[i] : *applied[i];
+                           column.evaluate_rows(log, int(begin), int(end), out);
+                       }
+                   });
 }

@@ -8,13 +8,14 @@
 class settings_record;
 class zmdatalog;
 
-// The global list of dynamic column definitions, in definition order; a plain value
-// stored under the configuration key DYNCOL as a DYNCOL record.
+// The global list of dynamic column definitions, in definition order; a plain
+// value stored under the configuration key DYNCOL as a DYNCOL record.
 class dyncol_list
 {
 public:
     int get_count() const { return int(columns.size()); }
-    // None for an index outside the list; lets an editor change a column in place.
+    // None for an index outside the list; lets an editor change a column in
+    // place.
     dyncol_column* get_column(int index);
     const dyncol_column* get_column(int index) const;
     void append_column(const dyncol_column& column);
@@ -24,12 +25,15 @@ public:
     // Replaces the contents; always true.
     bool from_record(const settings_record& record);
 
-    // Creates the storage of one dynamic column named `name` in the log, one zeroed
-    // value per record, and returns its first value.
+    // Creates the storage of one dynamic column named `name` in the log, one
+    // value per record (not yet written), and returns its first value.
     using column_allocator = std::function<double*(const QString& name)>;
     // Computes, in order, every column that `log` can compute into storage from
-    // `allocate`. A column is allocated before it is computed, so later columns (and
-    // the column itself, reading 0 for records not yet computed) can read it.
+    // `allocate`. A column is allocated before it is computed, so later columns
+    // (and the column itself, reading 0 for records not yet computed) can read
+    // it. A record's values depend on that record alone, so a large log is
+    // computed in ranges of records on all threads, each with its own compiled
+    // copy of every column; the values are those of one thread.
     void apply(const zmdatalog& log, const column_allocator& allocate) const;
 
 private:

@@ -7,7 +7,6 @@ void log_storage::reserve(qsizetype fields, qsizetype bytes)
 {
     try
     {
-        values.reserve(size_t(fields));
         ends.reserve(size_t(fields));
         segment_starts.reserve(size_t(fields >> segment_bits) + 1);
         if (bytes > arena_capacity)
@@ -39,30 +38,4 @@ QString log_storage::text(qsizetype field) const
 {
     const qsizetype start = field_start(field);
     return QString::fromUtf8(arena.get() + start, field_end(field) - start);
-}
-
-QList<int> log_storage::column_widths(int columns, int records) const
-{
-    QList<int> widths(columns, 0);
-    qsizetype start = 0;
-    int col = 0;
-    const qsizetype count = qsizetype(records) * columns;
-    for (qsizetype field = 0; field < count; ++field)
-    {
-        const qsizetype end = field_end(field);
-        // A text never has more UTF-16 units than bytes: only a longer one needs decoding.
-        if (end - start > widths[col])
-        {
-            const char* bytes = arena.get() + start;
-            const bool ascii =
-                std::none_of(bytes, bytes + (end - start), [](char c) { return uchar(c) >= 0x80; });
-            const qsizetype size = ascii ? end - start : QString::fromUtf8(bytes, end - start).size();
-            widths[col] = std::max(widths[col], int(size));
-        }
-        start = end;
-        col = col + 1 == columns ? 0 : col + 1;
-    }
-    for (col = 0; col < columns && col < header_texts.size(); ++col)
-        widths[col] = std::max(widths[col], int(header_texts.at(col).size()));
-    return widths;
 }

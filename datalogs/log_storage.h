@@ -1,7 +1,5 @@
 #pragma once
 
-#include "datalogs/field_number.h"
-
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -10,10 +8,10 @@
 #include <memory>
 #include <vector>
 
-// The stored fields of one log: the header texts, and every data field's bytes and
-// number in one flat row-major sequence (record r, column c at r * columns + c).
-// Data field bytes live back to back in one arena; a field's text is decoded only
-// when asked. Nothing is allocated per field.
+// A run of stored fields of one log, as the tokenizer writes them: the header
+// texts, and the bytes of data fields in file order. Data field bytes live back
+// to back in one arena; a field's text is decoded only when asked. Nothing is
+// allocated per field.
 //
 // The field being built is the arena's tail (the pending field), so bytes are
 // copied once, straight from the read block.
@@ -26,10 +24,9 @@ public:
     log_storage(log_storage&&) = default;
     log_storage& operator=(log_storage&&) = default;
 
-    // Room for this many data fields and bytes, so that a large load does not regrow;
-    // untouched room costs no memory.
+    // Room for this many data fields and bytes, so that a large load does not
+    // regrow; untouched room costs no memory.
     void reserve(qsizetype fields, qsizetype bytes);
-    void set_boolean_translation(bool on) { boolean_translation = on; }
 
     void append_pending(const char* bytes, qsizetype size)
     {
@@ -42,28 +39,35 @@ public:
     void drop_pending() { arena_size = pending_start; }
     // The pending field becomes the next header text.
     void add_header_field();
-    // The pending field becomes the next data field: its text and its number.
+    // The pending field becomes the next data field.
     void add_field()
     {
-        const qsizetype index = qsizetype(values.size());
+        const qsizetype index = qsizetype(ends.size());
         if ((index & segment_mask) == 0)
             segment_starts.push_back(pending_start);
-        values.push_back(field_number(arena.get() + pending_start, pending_size(), boolean_translation));
         pending_start = arena_size;
         ends.push_back(quint32(pending_start - segment_starts.back()));
     }
 
     const QStringList& header() const { return header_texts; }
-    qsizetype field_count() const { return qsizetype(values.size()); }
-    double value(qsizetype field) const { return values[size_t(field)]; }
-    const double* value_data() const { return values.data(); }
+    qsizetype field_count() const { return qsizetype(ends.size()); }
     QString text(qsizetype field) const;
-    // Per column, the longest text (in characters) of the header and the first
-    // `records` records.
-    QList<int> column_widths(int columns, int records) const;
+    // A data field's bytes are arena()[field_start(field) .. field_end(field));
+    // each field starts where the one before ends.
+    const char* arena_data() const { return arena.get(); }
+    qsizetype field_start(qsizetype field) const
+    {
+        const qsizetype segment_start = segment_starts[size_t(field >> segment_bits)];
+        return (field & segment_mask) == 0 ? segment_start : segment_start + ends[size_t(field - 1)];
+    }
+    qsizetype field_end(qsizetype field) const
+    {
+        return segment_starts[size_t(field >> segment_bits)] + ends[size_t(field)];
+    }
 
 private:
-    // Fields are short: fixed-size copies that the compiler inlines beat a library call.
+    // Fields are short: fixed-size copies that the compiler inlines beat a
+    // library call.
     static void copy_bytes(char* to, const char* from, qsizetype size)
     {
         if (size >= 8 && size <= 16)
@@ -92,23 +96,12 @@ private:
     static constexpr qsizetype segment_mask = (qsizetype(1) << segment_bits) - 1;
 
     void grow_arena(qsizetype needed);
-    qsizetype field_start(qsizetype field) const
-    {
-        const qsizetype segment_start = segment_starts[size_t(field >> segment_bits)];
-        return (field & segment_mask) == 0 ? segment_start : segment_start + ends[size_t(field - 1)];
-    }
-    qsizetype field_end(qsizetype field) const
-    {
-        return segment_starts[size_t(field >> segment_bits)] + ends[size_t(field)];
-    }
 
     QStringList header_texts;
     std::unique_ptr<char[]> arena; // left uninitialised: only written bytes are touched
     qsizetype arena_size = 0;
     qsizetype arena_capacity = 0;
     qsizetype pending_start = 0;
-    std::vector<double> values;
     std::vector<quint32> ends;             // per data field, relative to its segment's start
     std::vector<qsizetype> segment_starts; // arena offset of each segment's first field
-    bool boolean_translation = false;
 };

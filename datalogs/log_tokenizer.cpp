@@ -24,6 +24,16 @@ log_tokenizer::log_tokenizer(const log_read_options& options, log_storage& stora
     start_line();
 }
 
+log_tokenizer::log_tokenizer(const log_read_options& options, log_storage& storage, QStringList& errors,
+                             int columns, bool after_cr)
+    : log_tokenizer(options, storage, errors)
+{
+    this->columns = columns;
+    this->after_cr = after_cr;
+    data_only = true;
+    start_line();
+}
+
 const char* log_tokenizer::find_special(const char* p, const char* end) const
 {
 #ifdef __SSE2__
@@ -66,8 +76,8 @@ Q_ALWAYS_INLINE log_tokenizer::status log_tokenizer::data_bytes(const char* byte
     storage.append_pending(bytes, size);
     if (role == line_role::data && storage.pending_size() > max_data_field_size)
         return fail(QStringLiteral("Max field size exceeded, probably wrong seperator or misplaced "
-                                   "quotation mark ") +
-                    QString::number(line));
+                                   "quotation mark "),
+                    line);
     return status::proceed;
 }
 
@@ -77,11 +87,11 @@ Q_ALWAYS_INLINE log_tokenizer::status log_tokenizer::end_field()
     ++fields_on_line;
     // A separator always opens one more field.
     if (role == line_role::header && fields_on_line >= max_columns)
-        return fail(QStringLiteral("Too many columns on line ") + QString::number(line));
+        return fail(QStringLiteral("Too many columns on line "), line);
     if (role == line_role::data && columns > 0 && fields_on_line >= columns)
     {
         if (options.strict)
-            return fail(QStringLiteral("Column count high on line ") + QString::number(line));
+            return fail(QStringLiteral("Column count high on line "), line);
         state = mode::skipping;
     }
     return status::proceed;
@@ -95,7 +105,8 @@ log_tokenizer::status log_tokenizer::feed(const char* bytes, qsizetype size)
     {
         if (state == mode::plain && !after_cr)
         {
-            // The common case: a run of ordinary bytes copied in one go, then a separator.
+            // The common case: a run of ordinary bytes copied in one go, then a
+            // separator.
             const char* const run = p;
             p = find_special(p, end);
             if (p != run)
@@ -118,7 +129,8 @@ log_tokenizer::status log_tokenizer::feed(const char* bytes, qsizetype size)
         }
         else if (state == mode::quoted && !after_cr)
         {
-            // Inside quotes only the closing quote and a CR (whose LF is dropped) are special.
+            // Inside quotes only the closing quote and a CR (whose LF is dropped) are
+            // special.
             const char* const run = p;
             while (p != end && *p != '"' && *p != '\r')
                 ++p;
@@ -135,6 +147,11 @@ log_tokenizer::status log_tokenizer::feed(const char* bytes, qsizetype size)
         const status s = next_byte(*p++);
         if (s != status::proceed)
             return s;
+        if (stopping_at_data && role == line_role::data && at_line_start())
+        {
+            consumed_bytes = p - bytes;
+            return status::data_reached;
+        }
     }
     return status::proceed;
 }
@@ -205,8 +222,8 @@ log_tokenizer::status log_tokenizer::end_line()
 {
     if (line_has_bytes && state != mode::skipping)
     {
-        // A lone field on a data line of a log with more columns is no record: storing
-        // it would shift every later record by one field.
+        // A lone field on a data line of a log with more columns is no record:
+        // storing it would shift every later record by one field.
         if (role == line_role::data && fields_on_line == 0 && columns > 1)
             storage.drop_pending();
         else
@@ -215,7 +232,7 @@ log_tokenizer::status log_tokenizer::end_line()
         if (role == line_role::data && columns > 0 && fields_on_line != 1 && fields_on_line != columns)
         {
             if (options.strict)
-                return fail(QStringLiteral("Column count low on line ") + QString::number(line));
+                return fail(QStringLiteral("Column count low on line "), line);
             for (; fields_on_line < columns; ++fields_on_line)
                 storage.add_field();
         }
@@ -233,15 +250,19 @@ log_tokenizer::status log_tokenizer::end_line()
     return status::proceed;
 }
 
-log_tokenizer::status log_tokenizer::fail(const QString& text)
+log_tokenizer::status log_tokenizer::fail(const QString& text, qint64 at_line)
 {
-    errors.append(text);
+    failure = text;
+    failed_line = at_line;
+    errors.append(at_line < 0 ? text : text + QString::number(at_line));
     return status::failed;
 }
 
 void log_tokenizer::start_line()
 {
-    if (line == options.header_line)
+    if (data_only)
+        role = line_role::data;
+    else if (line == options.header_line)
         role = line_role::header;
     else if (line >= options.data_line)
         role = line_role::data;
@@ -257,7 +278,8 @@ bool tokenize_stream(QIODevice& stream, log_tokenizer& tokenizer, parse_progress
 {
     QByteArray block(block_size, Qt::Uninitialized);
     qint64 total = 0;
-    // A pipe is "at its end" whenever nothing is buffered yet: read it until it gives nothing.
+    // A pipe is "at its end" whenever nothing is buffered yet: read it until it
+    // gives nothing.
     while (stream.isSequential() || !stream.atEnd())
     {
         if (progress.was_cancelled())
@@ -280,6 +302,7 @@ bool tokenize_stream(QIODevice& stream, log_tokenizer& tokenizer, parse_progress
         case log_tokenizer::status::failed:
             return false;
         case log_tokenizer::status::finished:
+        case log_tokenizer::status::data_reached:
             return true;
         case log_tokenizer::status::proceed:
             break;

@@ -1,6 +1,6 @@
 #include "datalogs/zmdatalog.h"
 
-#include "datalogs/log_tokenizer.h"
+#include "datalogs/log_reader.h"
 #include "datalogs/parse_progress_dialog.h"
 #include "tables/number_format.h"
 
@@ -11,7 +11,7 @@
 #include <climits>
 #include <cmath>
 
-zmdatalog::zmdatalog() : fields(std::make_shared<log_storage>()) {}
+zmdatalog::zmdatalog() : fields(std::make_shared<log_fields>()) {}
 
 zmdatalog::zmdatalog(const zmdatalog& source)
     : zmtablemodel(), time_column(source.time_column), log_name(source.log_name), fields(source.fields),
@@ -93,9 +93,9 @@ double zmdatalog::get_cell_value(int row, int col) const
     if (row < 0 || row >= record_count)
         return 0.0;
     if (is_file_column(col))
-        return fields->value_data()[qsizetype(row) * file_column_count + col];
+        return fields->column_values().at(col).at(row);
     if (is_dynamic_column(col))
-        return dynamic_values.at(col - file_column_count).value(row);
+        return dynamic_values.at(col - file_column_count).at(row);
     return 0.0;
 }
 
@@ -136,11 +136,6 @@ bool zmdatalog::load_file(const QString& path)
         return false;
     }
     const qint64 file_size = file->size();
-    // A parse that stops after a few lines (the load dialog's preview) grows as it goes.
-    if (format.max_line == INT_MAX)
-        fields->reserve(file_size / 4, file_size);
-    fields->set_boolean_translation(format.boolean_translation);
-
     if (!parse_csv(*file, !format.lenient, format.separator, format.max_line, errors, quint64(file_size)))
     {
         errors.append(QStringLiteral("General parser error"));
@@ -158,7 +153,7 @@ bool zmdatalog::load_file(const QString& path)
         errors.append(QStringLiteral("Parser found no data."));
         return false;
     }
-    widths = fields->column_widths(file_column_count, record_count);
+    widths = fields->column_widths();
     index_names();
     // An empty name means no time column; it must not pick an empty-named column.
     time_column = format.time_column_name.isEmpty() ? -1 : get_column_index(format.time_column_name);
@@ -176,11 +171,15 @@ bool zmdatalog::parse_csv(QIODevice& stream, bool strict, char separator, int ma
         return false;
     }
     file_column_count = -1;
-    parse_progress_dialog progress(qint64(std::min<quint64>(file_size, LLONG_MAX)));
+    const qint64 size = qint64(std::min<quint64>(file_size, LLONG_MAX));
+    parse_progress_dialog progress(size);
     const log_read_options options{separator, format.header_line, format.data_line, strict, max_line};
-    log_tokenizer tokenizer(options, *fields, parse_errors);
-    const bool ok = tokenize_stream(stream, tokenizer, progress, parse_errors);
-    file_column_count = tokenizer.column_count();
+    auto loaded = std::make_shared<log_fields>();
+    int columns = -1;
+    const bool ok =
+        read_log(stream, size, options, format.boolean_translation, progress, parse_errors, *loaded, columns);
+    fields = std::move(loaded);
+    file_column_count = columns;
     return ok;
 }
 
@@ -188,8 +187,7 @@ void zmdatalog::clear_fields()
 {
     file_column_count = -1;
     record_count = -1;
-    fields = std::make_shared<log_storage>();
-    column_cache.clear();
+    fields = std::make_shared<log_fields>();
 }
 
 void zmdatalog::index_names()
@@ -219,15 +217,14 @@ QList<double> zmdatalog::get_column_data(int col) const
         return dynamic_values.at(col - file_column_count);
     if (!is_file_column(col))
         return {};
-    const auto cached = column_cache.constFind(col);
-    if (cached != column_cache.constEnd())
-        return cached.value();
-    QList<double> data(record_count);
-    const double* values = fields->value_data() + col;
-    for (int row = 0; row < record_count; ++row)
-        data[row] = values[qsizetype(row) * file_column_count];
-    column_cache.insert(col, data);
-    return data;
+    return fields->column_values().at(col);
+}
+
+const double* zmdatalog::column_numbers(int col) const
+{
+    if (is_dynamic_column(col))
+        return dynamic_values.at(col - file_column_count).constData();
+    return is_file_column(col) ? fields->column_values().at(col).constData() : nullptr;
 }
 
 int zmdatalog::find_lag_row(int row, double lag) const
@@ -238,7 +235,8 @@ int zmdatalog::find_lag_row(int row, double lag) const
         return row;
     if (time_column < 0)
     {
-        // Truncated toward zero; compared in double so that a huge lag never converts.
+        // Truncated toward zero; compared in double so that a huge lag never
+        // converts.
         const double target = std::trunc(double(row) + lag);
         return target >= 0.0 && target < double(record_count) ? int(target) : -1;
     }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "datalogs/datalog_format.h"
-#include "datalogs/log_storage.h"
+#include "datalogs/log_fields.h"
 #include "tables/zmtablemodel.h"
 
 #include <QFile>
@@ -14,16 +14,17 @@
 class QIODevice;
 class dyncol_list;
 
-// The table model of one loaded log: records (rows) under named columns, first the
-// file columns read by load_file, then the dynamic columns calculated from them.
-// Created without a parent; whoever creates it deletes it.
+// The table model of one loaded log: records (rows) under named columns, first
+// the file columns read by load_file, then the dynamic columns calculated from
+// them. Created without a parent; whoever creates it deletes it.
 class zmdatalog : public zmtablemodel
 {
     Q_OBJECT
 
 public:
     zmdatalog();
-    // Shares the source's loaded fields, names and dynamic columns; no file, no errors.
+    // Shares the source's loaded fields, names and dynamic columns; no file, no
+    // errors.
     zmdatalog(const zmdatalog& source);
     zmdatalog& operator=(const zmdatalog&) = delete;
     ~zmdatalog() override;
@@ -49,9 +50,9 @@ public:
     QString get_log_name() const { return log_name; }
     int get_time_column() const { return time_column; }
 
-    // Reads the file under the load options; on failure get_errors says why. A call made
-    // from inside this log's own load (its progress dialog lets events run) is refused:
-    // false, and the running load goes on untouched.
+    // Reads the file under the load options; on failure get_errors says why. A
+    // call made from inside this log's own load (its progress dialog lets events
+    // run) is refused: false, and the running load goes on untouched.
     bool load_file(const QString& path);
     bool parse_csv(QIODevice& stream, bool strict, char separator, int max_line, QStringList& errors,
                    quint64 file_size);
@@ -59,12 +60,18 @@ public:
 
     int get_column_index(const QString& name) const;
     QStringList get_column_names(bool file_columns_only) const;
-    // One value per record; -1 or another index outside the columns gives an empty list.
+    // One value per record; -1 or another index outside the columns gives an
+    // empty list.
     QList<double> get_column_data(int col) const;
-    // The record that lies `lag` later (or earlier) than `row`; -1 when there is none.
+    // The same values in place, valid until the log is loaded again or its
+    // dynamic columns change; null for an index outside the columns.
+    const double* column_numbers(int col) const;
+    // The record that lies `lag` later (or earlier) than `row`; -1 when there is
+    // none.
     int find_lag_row(int row, double lag) const;
 
-    // Replaces the dynamic columns by those of the list that this log can compute.
+    // Replaces the dynamic columns by those of the list that this log can
+    // compute.
     void reload_dynamic_columns(const dyncol_list& list);
 
 private:
@@ -81,14 +88,13 @@ private:
     QString log_name;
     QStringList errors;
     std::unique_ptr<QFile> file;
-    // The stored fields: the header texts, then every data field. Shared with copies;
-    // a load builds a new one.
-    std::shared_ptr<log_storage> fields;
+    // The stored fields: the header texts, every data field's text and the
+    // numbers of each column. Shared with copies; a load builds a new one.
+    std::shared_ptr<const log_fields> fields;
     QList<int> widths;
     int file_column_count = -1;
     int record_count = -1; // complete records of the stored fields; -1 = not loaded
     datalog_format format;
-    mutable QHash<int, QList<double>> column_cache;
     QStringList names;
     QHash<QString, int> name_index;
     QList<QList<double>> dynamic_values;

@@ -16,7 +16,7 @@ void zmdatalog::reload_dynamic_columns(const dyncol_list& list)
                {
                    dynamic_names.append(name);
                    dynamic_widths.append(int(name.size()));
-                   dynamic_values.append(QList<double>(get_row_count(), 0.0));
+                   dynamic_values.append(unwritten_numbers(get_row_count()));
                    return dynamic_values.last().data();
                });
     qDebug("CHANGE_DATA REACHED IN RELOAD_DYN");

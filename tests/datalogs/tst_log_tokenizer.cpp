@@ -1,10 +1,16 @@
 #include "datalogs/field_number.h"
+#include "datalogs/log_fields.h"
+#include "datalogs/log_reader.h"
 #include "datalogs/log_storage.h"
 #include "datalogs/log_tokenizer.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 #include <QtTest>
+
+#include <memory>
 
 #include <cmath>
 #include <cstring>
@@ -25,18 +31,31 @@ struct parse_result
     bool ok = false;
     QStringList errors;
     int columns = -1;
-    log_storage storage;
+    log_fields fields;
 };
+
+// The stored fields of one tokenizer's run, with their numbers read as the
+// loader does.
+void keep_run(parse_result& result, std::unique_ptr<log_storage> storage, bool boolean_translation)
+{
+    std::vector<std::unique_ptr<log_storage>> runs;
+    runs.push_back(std::move(storage));
+    result.fields.set_runs(std::move(runs));
+    if (result.ok && result.columns > 0)
+        result.fields.convert(result.columns, int(result.fields.field_count() / result.columns),
+                              boolean_translation);
+}
 
 parse_result parse_stream(QIODevice& stream, const log_read_options& options, qint64 block_size,
                           bool boolean_translation = false)
 {
     parse_result result;
-    result.storage.set_boolean_translation(boolean_translation);
-    log_tokenizer tokenizer(options, result.storage, result.errors);
+    auto storage = std::make_unique<log_storage>();
+    log_tokenizer tokenizer(options, *storage, result.errors);
     never_cancel progress;
     result.ok = tokenize_stream(stream, tokenizer, progress, result.errors, block_size);
     result.columns = tokenizer.column_count();
+    keep_run(result, std::move(storage), boolean_translation);
     return result;
 }
 
@@ -49,6 +68,54 @@ parse_result parse(const QByteArray& text, const log_read_options& options, qint
     return parse_stream(buffer, options, block_size, boolean_translation);
 }
 
+// The whole read of a file as the loader does it; `pieces` of about
+// `piece_bytes` over `threads` threads, or one stream for one thread.
+parse_result read_file(const QString& path, const log_read_options& options, bool boolean_translation,
+                       int threads, qint64 piece_bytes, parse_progress& progress)
+{
+    parse_result result;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("cannot read %s", qPrintable(path));
+    log_read_tuning tuning;
+    tuning.threads = threads;
+    tuning.min_parallel_bytes = 0;
+    tuning.chunk_bytes = piece_bytes;
+    result.ok = read_log(file, file.size(), options, boolean_translation, progress, result.errors,
+                         result.fields, result.columns, tuning);
+    return result;
+}
+
+parse_result read_file(const QString& path, const log_read_options& options, bool boolean_translation,
+                       int threads, qint64 piece_bytes)
+{
+    never_cancel progress;
+    return read_file(path, options, boolean_translation, threads, piece_bytes, progress);
+}
+
+QString fingerprint(const parse_result& result);
+
+// The same log read as one stream and, on several threads, in pieces of a few
+// sizes (down to one byte, so that every cut falls inside quotes, escapes and
+// CR LF pairs).
+void compare_roads(const QByteArray& text, const log_read_options& options, bool boolean_translation = false)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("log.csv"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
+        qFatal("cannot write %s", qPrintable(path));
+    file.close();
+    const QString one_stream = fingerprint(read_file(path, options, boolean_translation, 1, 0));
+    for (const qint64 piece_bytes : {1, 5, 64, 1000})
+    {
+        const QString pieces = fingerprint(read_file(path, options, boolean_translation, 4, piece_bytes));
+        QVERIFY2(pieces == one_stream, qPrintable(QStringLiteral("pieces of %1 bytes:\n%2\none stream:\n%3")
+                                                      .arg(piece_bytes)
+                                                      .arg(pieces.left(600), one_stream.left(600))));
+    }
+}
+
 QString visible(QString text)
 {
     return text.replace('\r', QLatin1String("\\r"))
@@ -56,8 +123,8 @@ QString visible(QString text)
         .replace('\t', QLatin1String("\\t"));
 }
 
-// "header|fields / record|fields / ...", the last chunk short when the fields do not fill
-// it; "error: ..." or "no columns" otherwise.
+// "header|fields / record|fields / ...", the last chunk short when the fields
+// do not fill it; "error: ..." or "no columns" otherwise.
 QString describe(const parse_result& result)
 {
     if (!result.ok)
@@ -65,32 +132,43 @@ QString describe(const parse_result& result)
     if (result.columns < 0)
         return QStringLiteral("no columns");
     QStringList header;
-    for (const QString& name : result.storage.header())
+    for (const QString& name : result.fields.header())
         header.append(visible(name));
     QStringList parts{header.join('|')};
-    const qsizetype count = result.storage.field_count();
+    const qsizetype count = result.fields.field_count();
     for (qsizetype start = 0; start < count; start += result.columns)
     {
         QStringList record;
         for (qsizetype field = start; field < std::min<qsizetype>(count, start + result.columns); ++field)
-            record.append(visible(result.storage.text(field)));
+            record.append(visible(result.fields.text(field)));
         parts.append(record.join('|'));
     }
     return parts.join(QLatin1String(" / "));
 }
 
-// Texts and numbers (bit for bit) of everything stored, and the errors.
+// Texts of everything stored, numbers (bit for bit) and widths of the records,
+// and the errors.
 QString fingerprint(const parse_result& result)
 {
     QString print = describe(result) + QLatin1String(" #");
-    for (qsizetype field = 0; field < result.storage.field_count(); ++field)
+    for (const QList<double>& column : result.fields.column_values())
     {
-        const double value = result.storage.value(field);
-        quint64 bits = 0;
-        std::memcpy(&bits, &value, sizeof bits);
-        print += ' ' + QString::number(bits, 16);
+        for (const double value : column)
+        {
+            quint64 bits = 0;
+            std::memcpy(&bits, &value, sizeof bits);
+            print += ' ' + QString::number(bits, 16);
+        }
+        print += QLatin1String(" /");
     }
+    for (const int width : result.fields.column_widths())
+        print += ' ' + QString::number(width);
     return print;
+}
+
+double number_at(const parse_result& result, int row, int col)
+{
+    return result.fields.column_values().at(col).at(row);
 }
 
 log_read_options with_lines(int header_line, int data_line)
@@ -196,6 +274,11 @@ private slots:
     void cancel_is_asked_before_each_block();
     void read_error_fails_once();
     void reads_a_pipe_to_its_end();
+    void pieces_keep_the_first_error_data();
+    void pieces_keep_the_first_error();
+    void pieces_read_real_logs_data();
+    void pieces_read_real_logs();
+    void pieces_cancel_and_progress_grows();
 };
 
 void tst_log_tokenizer::tokenize_data()
@@ -248,9 +331,9 @@ void tst_log_tokenizer::tokenize_data()
     // Field size
     QTest::newRow("data field of 1024")
         << QByteArray("h,g\n" + max_field + ",1\n") << plain << "h|g / " + QString(max_field) + "|1";
-    QTest::newRow("data field of 1025")
-        << QByteArray("h,g\n1,2\n" + max_field + "y,1\n") << plain
-        << "error: Max field size exceeded, probably wrong seperator or misplaced quotation mark 2";
+    QTest::newRow("data field of 1025") << QByteArray("h,g\n1,2\n" + max_field + "y,1\n") << plain
+                                        << "error: Max field size exceeded, probably wrong seperator or "
+                                           "misplaced quotation mark 2";
     QTest::newRow("quotes do not count")
         << QByteArray("h\n\"" + max_field + "\"\n") << plain << "h / " + QString(max_field);
     QTest::newRow("header field of 2000")
@@ -319,6 +402,7 @@ void tst_log_tokenizer::tokenize()
     QCOMPARE(describe(parse(text, options, 4096)), expected);
     QCOMPARE(describe(parse(text, options, 1)), expected);
     QCOMPARE(describe(parse(text, options, 7)), expected);
+    compare_roads(text, options);
 }
 
 void tst_log_tokenizer::file_of_one_block_keeps_last_field()
@@ -331,13 +415,14 @@ void tst_log_tokenizer::file_of_one_block_keeps_last_field()
 
     const parse_result result = parse(text, log_read_options(), 4096);
     QVERIFY(result.ok);
-    QCOMPARE(result.storage.field_count() % 2, 0);
-    QCOMPARE(result.storage.value(result.storage.field_count() - 1), 99.0);
+    QCOMPARE(result.fields.field_count() % 2, 0);
+    QCOMPARE(number_at(result, int(result.fields.field_count() / 2) - 1, 1), 99.0);
 }
 
 void tst_log_tokenizer::state_crosses_block_edges()
 {
-    // Records "1,2" and one of the right length so that the next byte written is at `position`.
+    // Records "1,2" and one of the right length so that the next byte written is
+    // at `position`.
     auto pad_to = [](QByteArray& text, qsizetype position)
     {
         while (position - text.size() > 1000)
@@ -377,8 +462,9 @@ void tst_log_tokenizer::random_blocks_give_the_same_log()
     QFETCH(bool, strict);
     QFETCH(char, separator);
 
-    // Mostly short numeric fields, with every byte that changes the state mixed in, so that
-    // quotes, escapes and CR LF pairs fall on block edges at every offset.
+    // Mostly short numeric fields, with every byte that changes the state mixed
+    // in, so that quotes, escapes and CR LF pairs fall on block edges at every
+    // offset.
     const QByteArray common("0123456789.-");
     const QByteArray rare("\"\\\r\n\r\n,\t aON");
     QRandomGenerator random(20240611);
@@ -409,6 +495,9 @@ void tst_log_tokenizer::random_blocks_give_the_same_log()
         QCOMPARE(fingerprint(parse(text, options, 1, translate)), whole);
         QCOMPARE(fingerprint(parse(text, options, 7, translate)), whole);
         QCOMPARE(fingerprint(parse(text, options, 4095, translate)), whole);
+        compare_roads(text, options, translate);
+        if (QTest::currentTestFailed())
+            return;
     }
 }
 
@@ -446,8 +535,8 @@ void tst_log_tokenizer::field_values()
 
     const parse_result result = parse("h,g\n" + field + ",1\n", log_read_options(), 4096, translate);
     QVERIFY(result.ok);
-    QCOMPARE(result.storage.field_count(), 2);
-    QCOMPARE(result.storage.value(0), expected);
+    QCOMPARE(result.fields.field_count(), 2);
+    QCOMPARE(number_at(result, 0, 0), expected);
 }
 
 void tst_log_tokenizer::fast_numbers_match_framework()
@@ -585,6 +674,107 @@ void tst_log_tokenizer::reads_a_pipe_to_its_end()
     pipe.open(QIODevice::ReadOnly);
     QVERIFY(pipe.atEnd());
     QCOMPARE(describe(parse_stream(pipe, log_read_options(), 5)), "a|b / 1|2 / 3|4");
+}
+
+void tst_log_tokenizer::pieces_keep_the_first_error_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<bool>("strict");
+    QTest::addColumn<QString>("first_error");
+
+    QByteArray records("t,x,y\n");
+    for (int i = 0; i < 300; ++i)
+        records += QByteArray::number(i) + ",1.5,-2\n";
+    QByteArray late = records;
+    late += "1,2,3,4\n" + records.mid(6) + "1,2\n"; // high on line 301, low on line 602
+    QByteArray quoted = records;
+    quoted += "\"long\n" + QByteArray(1000, 'q') + "\nquote\",2,3\n" + records.mid(6) + "7,8\n";
+    QByteArray escaped = records;
+    escaped += "a\\\nb,2,3\n" + records.mid(6) + "1,2,3,4\n";
+
+    QTest::newRow("strict: the earlier of two errors") << late << true << "Column count high on line 301";
+    QTest::newRow("lenient: no error") << late << false << QString();
+    QTest::newRow("quoted line ends across pieces, error after them")
+        << quoted << true << "Column count low on line 602";
+    QTest::newRow("escaped line end, error after it") << escaped << true << "Column count high on line 602";
+    QTest::newRow("ends inside a quote") << QByteArray(records + "1,\"2\n3,4\n5,6") << true << QString();
+    QTest::newRow("cr lf and cr line ends")
+        << QByteArray(records).replace("\n", "\r\n") + QByteArray(records.mid(6)).replace("\n", "\r") << true
+        << QString();
+}
+
+void tst_log_tokenizer::pieces_keep_the_first_error()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(bool, strict);
+    QFETCH(QString, first_error);
+
+    log_read_options options;
+    options.strict = strict;
+    const parse_result one_stream = parse(text, options, 4096);
+    QCOMPARE(one_stream.errors.value(0), first_error);
+    compare_roads(text, options);
+}
+
+void tst_log_tokenizer::pieces_read_real_logs_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<log_read_options>("options");
+
+    log_read_options msl = with_lines(3, 5);
+    msl.separator = '\t';
+    QTest::newRow("speeduino") << "speeduino_ts_2026-06-27_15.56.58.head.msl" << msl;
+    QTest::newRow("mhd") << "mhd_n55_pull.head.csv" << with_lines(4, 5);
+    QTest::newRow("zeitronix") << "zeitronix_zt2_open_loop_v2.head.csv" << with_lines(3, 4);
+}
+
+void tst_log_tokenizer::pieces_read_real_logs()
+{
+    QFETCH(QString, file);
+    QFETCH(log_read_options, options);
+    const QString path = QStringLiteral(KORVANE_REALDATA_DIR "/logs/") + file;
+    if (!QFileInfo::exists(path))
+        QSKIP("the real-world sample logs are not present");
+
+    for (const bool strict : {true, false})
+    {
+        options.strict = strict;
+        const QString one_stream = fingerprint(read_file(path, options, true, 1, 0));
+        QVERIFY(one_stream.count(" / ") > 10);
+        for (const qint64 piece_bytes : {1, 100, 1000})
+            QCOMPARE(fingerprint(read_file(path, options, true, 3, piece_bytes)), one_stream);
+    }
+}
+
+void tst_log_tokenizer::pieces_cancel_and_progress_grows()
+{
+    QByteArray text("a,b\n");
+    while (text.size() < 2 * 1024 * 1024)
+        text += "1234.5,-17\n";
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("log.csv"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(text);
+    file.close();
+
+    // Asked before the first block and after it, before the pieces start.
+    for (int cancel_at = 0; cancel_at <= 2; ++cancel_at)
+    {
+        counting_progress progress(cancel_at);
+        const parse_result result = read_file(path, log_read_options(), false, 4, 4096, progress);
+        QVERIFY(!progress.totals.isEmpty() || cancel_at == 1);
+        QVERIFY(std::is_sorted(progress.totals.begin(), progress.totals.end()));
+        QVERIFY(progress.totals.isEmpty() || progress.totals.last() <= text.size());
+        if (cancel_at == 0)
+        {
+            QVERIFY(result.ok);
+            QCOMPARE(int(result.fields.field_count()), (text.count('\n') - 1) * 2);
+            continue;
+        }
+        QVERIFY(!result.ok);
+        QCOMPARE(result.errors, QStringList{"Operation was cancelled."});
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_log_tokenizer)

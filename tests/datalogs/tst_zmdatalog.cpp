@@ -149,11 +149,12 @@ void tst_zmdatalog::load_errors_data()
     QTest::newRow("header not before data")
         << QByteArray("a\n1\n") << lines(2, 2) << QStringList{"Header must come before data.", general} << -1
         << -1;
-    QTest::newRow("field too long")
-        << QByteArray("a,b\n1,2\n" + QByteArray(1025, '9') + ",1\n") << datalog_format()
-        << QStringList{"Max field size exceeded, probably wrong seperator or misplaced quotation mark 2",
-                       general}
-        << -1 << -1;
+    QTest::newRow("field too long") << QByteArray("a,b\n1,2\n" + QByteArray(1025, '9') + ",1\n")
+                                    << datalog_format()
+                                    << QStringList{"Max field size exceeded, probably wrong seperator or "
+                                                   "misplaced quotation mark 2",
+                                                   general}
+                                    << -1 << -1;
     QTest::newRow("column count high") << QByteArray("a,b,c\n1,2,3\n4,5,6\n7,8,9,10\n") << datalog_format()
                                        << QStringList{"Column count high on line 3", general} << -1 << -1;
     QTest::newRow("column count low") << QByteArray("a,b,c\n1,2,3\n4,5,6\n7,8\n") << datalog_format()
@@ -168,7 +169,8 @@ void tst_zmdatalog::load_errors_data()
                                  << QStringList{"Parser found no data."} << 2 << 0;
     QTest::newRow("single field lines only")
         << QByteArray("a,b\n1\n2\n") << datalog_format() << QStringList{"Parser found no data."} << 2 << 0;
-    // A header of a million separators is refused at its 65537th field, in the preview too.
+    // A header of a million separators is refused at its 65537th field, in the
+    // preview too.
     const QByteArray wide_header("x\n" + QByteArray(1000000, ',') + "\n1\n");
     datalog_format preview = lines(1, 2);
     preview.max_line = preview.data_line + 20;
@@ -379,31 +381,29 @@ void tst_zmdatalog::progress_dialog_setup()
 
 void tst_zmdatalog::abort_stops_the_load()
 {
-    // Big enough that the parse outlasts the dialog's 650 ms delay; once the dialog is up,
-    // each block lets events run, and the click lands.
-    QByteArray text("a,b,c\n");
-    const QByteArray line("1234.5,2345.6,3456.7\n");
-    text.reserve(40 * 1024 * 1024);
-    while (text.size() < 40 * 1024 * 1024)
-        text += line;
-    const log_fixture fixture(text);
-
+    // A load that lasts until it is aborted: once its dialog is up, each block
+    // lets events run, and the click lands.
+    QByteArray records;
+    for (int i = 0; i < 512; ++i)
+        records += "1234.5,2345.6,3456.7\n";
+    const log_pipe pipe({"a,b,c\n"}, 0, records);
     QString seen;
-    QTimer::singleShot(0,
-                       [&seen]
-                       {
-                           for (QWidget* widget : QApplication::topLevelWidgets())
-                           {
-                               auto* dialog = qobject_cast<QProgressDialog*>(widget);
-                               if (dialog && dialog->isVisible())
-                               {
-                                   seen = dialog->labelText();
-                                   QTest::mouseClick(dialog->findChild<QPushButton*>(), Qt::LeftButton);
-                               }
-                           }
-                       });
+    when_parse_progress_shows(this,
+                              [&seen]
+                              {
+                                  for (QWidget* widget : QApplication::topLevelWidgets())
+                                  {
+                                      auto* dialog = qobject_cast<QProgressDialog*>(widget);
+                                      if (dialog && dialog->isVisible())
+                                      {
+                                          seen = dialog->labelText();
+                                          QTest::mouseClick(dialog->findChild<QPushButton*>(),
+                                                            Qt::LeftButton);
+                                      }
+                                  }
+                              });
     zmdatalog log;
-    QVERIFY(!log.load_file(fixture.path()));
+    QVERIFY(!log.load_file(pipe.path()));
     QCOMPARE(seen, "Parsing CSV...");
     QCOMPARE(log.get_errors(), (QStringList{"Operation was cancelled.", "General parser error"}));
     QCOMPARE(log.get_row_count(), -1);

@@ -319,7 +319,8 @@ private slots:
         }
         else
         {
-            // as if typed into the SQL console: the loops stop at the first missing key
+            // as if typed into the SQL console: the loops stop at the first missing
+            // key
             column.set_value("N_VARS", qint64(2'000'000'000));
             column.set_record("@VAR0", good_variable);
             list.set_value("N", qint64(2'000'000'000));
@@ -442,6 +443,39 @@ private slots:
         forward.append_column(column_of("Late", {"RPM"}, "A"));
         log->reload_dynamic_columns(forward);
         QCOMPARE(log->get_column_names(false), (QStringList{"RPM", "MAP", "Load", "Late"}));
+    }
+
+    void large_logs_give_the_values_of_one_record_at_a_time()
+    {
+        // Enough records to be computed in ranges on several threads.
+        QByteArray text("RPM,MAP,Load\n");
+        for (int i = 0; i < 100000; ++i)
+            text += QByteArray::number(i % 97 * 0.25) + ',' + QByteArray::number(i % 13 * 20) + ',' +
+                    QByteArray::number(i % 11) + '\n';
+        const auto log = load_log(text);
+        QCOMPARE(log->get_row_count(), 100000);
+        dyncol_list list;
+        list.append_column(column_of("Boost", {"MAP"}, "A-100"));
+        list.append_column(column_of("Twice", {"Boost"}, "A*2"));
+        list.append_column(column_of("Dup", {"RPM"}, "A*2"));
+        list.append_column(column_of("Dup", {"Dup", "Load"}, "A+B"));
+        list.append_column(column_of("Root", {"Boost"}, "sqrt(A)"));
+        dyncol_column table_column("Cell");
+        table_column.add_lookup_variable(lookup_table(),
+                                         lookup_config{lookup_mode::linear, lookup_tail::flat});
+        list.append_column(table_column);
+        log->reload_dynamic_columns(list);
+        QCOMPARE(log->get_column_count(), 9);
+        for (int i = 0; i < list.get_count(); ++i)
+        {
+            const QList<double> values = log->get_column_data(3 + i);
+            QCOMPARE(values.size(), 100000);
+            for (int r = 0; r < 100000; ++r)
+            {
+                if (!same(values.at(r), list.get_column(i)->evaluate(*log, r)))
+                    QFAIL(qPrintable(QStringLiteral("column %1, record %2").arg(i).arg(r)));
+            }
+        }
     }
 
     void source_missing_in_one_of_two_logs()
