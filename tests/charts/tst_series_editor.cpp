@@ -3,6 +3,7 @@
 #include "charts/chart_config_item.h"
 #include "charts/chart_element_dialog.h"
 #include "datalogs/zmdatalog.h"
+#include "modal_script.h"
 #include "tables/color_button.h"
 
 #include <QDoubleSpinBox>
@@ -209,6 +210,37 @@ private slots:
         QTest::mouseClick(row->findChild<QToolButton*>("delete_btn"), Qt::LeftButton);
         QVERIFY(dialog.get_rows().isEmpty());
         log = named_log("rpm\n1\n", "run1");
+    }
+
+    // Return confirms a typed range; it must not press Add, a colour or a column button.
+    void return_in_a_range_box_presses_nothing()
+    {
+        modal_script script; // a column picker opened by Return would fail the test
+        for (const bool with_series : {false, true})
+        {
+            plot = std::make_unique<QCustomPlot>();
+            if (with_series)
+                add_series("rpm", QCPRange(0, 1), Qt::darkRed);
+            chart_element_dialog dialog(plot.get(), log.get());
+            dialog.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+            if (!with_series)
+                QTest::mouseClick(dialog.findChild<QPushButton*>("add_btn"), Qt::LeftButton);
+            chart_config_item* row = dialog.get_rows().at(0);
+            const QColor color = row->get_color();
+            QDoubleSpinBox* high = box(row, "range_high_box");
+            high->setFocus();
+            high->selectAll();
+            QTest::keyClicks(high, "7");
+            QTest::keyClick(high, Qt::Key_Return);
+            QTest::keyClick(high, Qt::Key_Enter);
+            QVERIFY(dialog.isVisible());
+            QCOMPARE(dialog.get_rows().size(), 1);
+            QCOMPARE(plot->graphCount(), 1);
+            QCOMPARE(row->get_color(), color);
+            QCOMPARE(range_of(row).upper, 7.0);
+        }
+        QVERIFY2(script.ok(), qPrintable(script.failure()));
     }
 
     void form()
