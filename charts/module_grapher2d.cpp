@@ -95,6 +95,8 @@ void module_grapher2d::configure()
         return;
     }
     editor = new chart_element_dialog(plot, log, nullptr);
+    // Without a parent it would keep the program running after the main window closed.
+    editor->setAttribute(Qt::WA_QuitOnClose, false);
     connect(editor, &QDialog::accepted, this, &module_grapher2d::populate_data);
     connect(editor, &QDialog::finished, editor, &QObject::deleteLater);
     editor->setModal(true);

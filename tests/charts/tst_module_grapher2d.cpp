@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QPointer>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -362,6 +363,32 @@ private slots:
         editor = chart->get_editor();
         chart.reset();
         QVERIFY(!editor);
+    }
+
+    // Closing the main window ends the program even while a series editor is open.
+    void open_editor_lets_the_program_end()
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            w->close();
+        QWidget window; // stands for the main window
+        auto* chart = new module_grapher2d(source.get());
+        chart->setParent(&window);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        chart->configure();
+        QPointer<chart_element_dialog> editor = chart->get_editor();
+        QVERIFY(editor && editor->isVisible());
+
+        bool kept_running = false;
+        QTimer::singleShot(0, &window, &QWidget::close);
+        QTimer::singleShot(5000, editor,
+                           [&]
+                           {
+                               kept_running = true;
+                               editor->close();
+                           });
+        QApplication::exec();
+        QVERIFY(!kept_running);
     }
 };
 
