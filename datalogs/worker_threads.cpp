@@ -45,10 +45,9 @@ void run_on_threads(int count, const std::function<void(int)>& work, const std::
     }
     catch (...)
     {
-        // No thread could be started: the rest runs here.
-        const std::lock_guard<std::mutex> lock(mutex);
-        running -= count - int(threads.size());
-        failure = std::current_exception();
+        // No further thread could be started: the rest runs here, so no part is skipped.
+        for (int index = int(threads.size()); index < count; ++index)
+            run(index);
     }
     {
         std::unique_lock<std::mutex> lock(mutex);
