@@ -56,18 +56,18 @@ bool fail(QDataStream& in)
 
 bool read_variant(QDataStream& in, QVariant& value, int depth);
 
-// Qt takes a colour's spec byte as it comes; one outside the enum is damage, not a colour.
+// Qt takes a colour's model byte (RGB, HSV, ...) as it comes; one outside the enum is damage, not a colour.
 bool read_color(QDataStream& in, QVariant& value)
 {
-    constexpr qsizetype spec_offset = sizeof(quint32) + sizeof(qint8); // after type id and null flag
-    const QByteArray head = in.device()->peek(spec_offset + 1);
-    if (head.size() <= spec_offset)
+    constexpr qsizetype model_offset = sizeof(quint32) + sizeof(qint8); // after type id and null flag
+    const QByteArray head = in.device()->peek(model_offset + 1);
+    if (head.size() <= model_offset)
     {
         in.setStatus(QDataStream::ReadPastEnd);
         return false;
     }
-    const qint8 spec = qint8(head[spec_offset]);
-    if (spec < QColor::Invalid || spec > QColor::ExtendedRgb)
+    const qint8 model = qint8(head[model_offset]);
+    if (model < QColor::Invalid || model > QColor::ExtendedRgb)
         return fail(in);
     in >> value;
     return stream_ok(in);

@@ -266,36 +266,36 @@ private slots:
                 << a + stream_of(
                            [type](QDataStream& out)
                            { out << QString("B") << quint32(type) << qint8(0) << quint32(0xffffffff); });
-        // A colour: spec byte, alpha, red, green, blue, pad. Qt would keep a spec past the enum.
-        const auto colour_with_spec = [](qint8 spec)
+        // A colour: model byte, alpha, red, green, blue, pad. Qt would keep a model past the enum.
+        const auto colour_with_model = [](qint8 model)
         {
-            return [spec](QDataStream& out)
+            return [model](QDataStream& out)
             {
-                out << quint32(QMetaType::QColor) << qint8(0) << spec << quint16(0xffff) << quint16(0)
+                out << quint32(QMetaType::QColor) << qint8(0) << model << quint16(0xffff) << quint16(0)
                     << quint16(0) << quint16(0) << quint16(0);
             };
         };
-        QTest::newRow("colour spec 6") << a + stream_of(
+        QTest::newRow("colour model 6") << a + stream_of(
                                                   [&](QDataStream& out)
                                                   {
                                                       out << QString("B");
-                                                      colour_with_spec(6)(out);
+                                                      colour_with_model(6)(out);
                                                   });
-        QTest::newRow("colour spec -1") << a + stream_of(
+        QTest::newRow("colour model -1") << a + stream_of(
                                                    [&](QDataStream& out)
                                                    {
                                                        out << QString("B");
-                                                       colour_with_spec(-1)(out);
+                                                       colour_with_model(-1)(out);
                                                    });
-        QTest::newRow("colour spec 6 in a list")
+        QTest::newRow("colour model 6 in a list")
             << a + stream_of(
                        [&](QDataStream& out)
                        {
                            out << QString("B") << quint32(QMetaType::QVariantList) << qint8(0) << quint32(2);
-                           colour_with_spec(6)(out);
+                           colour_with_model(6)(out);
                            out << QVariant(1.0);
                        });
-        QTest::newRow("colour cut before its spec")
+        QTest::newRow("colour cut before its model")
             << a + stream_of([](QDataStream& out)
                              { out << QString("B") << quint32(QMetaType::QColor) << qint8(0); });
         QTest::newRow("lists nested without end")
