@@ -121,13 +121,16 @@ struct value_range
 std::pair<value_range, value_range> walk_columns(const zmdatalog* log, int x_column, int y_column)
 {
     std::pair<value_range, value_range> ranges;
+    // Read in place: a virtual, checked read per record would cost more than the walk.
+    const double* x_values = x_column == -1 ? nullptr : log->column_numbers(x_column);
+    const double* y_values = y_column == -1 ? nullptr : log->column_numbers(y_column);
     const int rows = log->get_row_count();
     for (int row = 0; row < rows; ++row)
     {
-        if (x_column != -1)
-            ranges.first.add(log->get_cell_value(row, x_column));
-        if (y_column != -1)
-            ranges.second.add(log->get_cell_value(row, y_column));
+        if (x_values)
+            ranges.first.add(x_values[row]);
+        if (y_values)
+            ranges.second.add(y_values[row]);
     }
     return ranges;
 }
