@@ -12,5 +12,6 @@ struct romraider_layout
     QStringList y;
 };
 
-// False (and nothing read) unless the first line is exactly "[Table3D]" and a line follows.
+// False (and nothing read) unless the first line is exactly "[Table3D]" and a line follows,
+// or when either axis would hold more labels than an axis text may.
 bool read_romraider_layout(const QString& text, romraider_layout& layout);
