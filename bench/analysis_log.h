@@ -1,6 +1,8 @@
 #pragma once
 
-// The log the analysis benchmarks run over, written once per benchmark run.
+// The log the analysis benchmarks run over, written once per benchmark run, and the
+// axes and filters they set up over it.
+#include "analysis/analysis_filter.h"
 #include "tables/table_axis.h"
 
 #include <QByteArray>
@@ -49,4 +51,14 @@ inline table_axis even_axis(const QString& name, double first, double last, int 
         axis.values.append(first + (last - first) * i / (count - 1));
     axis.guess_precision();
     return axis;
+}
+
+// A filter comparing a column with a fixed value.
+inline analysis_filter static_filter(const QString& column, int op, double value)
+{
+    analysis_filter filter;
+    filter.term1_column = column;
+    filter.op = op;
+    filter.term2_value = value;
+    return filter;
 }

@@ -1,5 +1,4 @@
 // Analysis run speed: 1,000,000 records into a 20x20 table, by every method, with filters and lags.
-#include "analysis/analysis_filter.h"
 #include "analysis/zmanalysis.h"
 #include "analysis_log.h"
 #include "datalogs/zmdatalog.h"
@@ -17,15 +16,6 @@
 namespace
 {
 constexpr int warm_runs = 7;
-
-analysis_filter static_filter(const QString& column, int op, double value)
-{
-    analysis_filter filter;
-    filter.term1_column = column;
-    filter.op = op;
-    filter.term2_value = value;
-    return filter;
-}
 
 // The first run (which extracts the log's columns) and the median of the warm runs, in ms.
 void measure(const char* label, zmanalysis& analysis, zmdatalog& log)

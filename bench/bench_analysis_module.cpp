@@ -81,15 +81,6 @@ double median(std::vector<double> v)
     std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
     return v[v.size() / 2];
 }
-
-analysis_filter static_filter(const QString& column, int op, double value)
-{
-    analysis_filter filter;
-    filter.term1_column = column;
-    filter.op = op;
-    filter.term2_value = value;
-    return filter;
-}
 } // namespace
 
 int main(int argc, char* argv[])
