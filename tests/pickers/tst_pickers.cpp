@@ -1,7 +1,8 @@
 #include "app/column_button.h"
 #include "app/data_selector_widget.h"
-#include "store/matches_all_words.h"
 #include "modal_script.h"
+#include "shown_rows.h"
+#include "store/matches_all_words.h"
 #include "tables/zmtablemodel.h"
 
 #include <QFile>
@@ -47,15 +48,6 @@ selector_parts parts_of(QDialog* dialog)
 {
     return {dialog->findChild<QLineEdit*>("element_search"), dialog->findChild<QListWidget*>("element_list"),
             dialog->findChild<QPushButton*>("ok_btn"), dialog->findChild<QPushButton*>("cancel_btn")};
-}
-
-QStringList shown_rows(QListWidget* list)
-{
-    QStringList rows;
-    for (int i = 0; i < list->count(); ++i)
-        if (!list->item(i)->isHidden())
-            rows << list->item(i)->text();
-    return rows;
 }
 
 const QStringList log_columns{"RPM", "MAP", "MAP vs RPM", "Boost", "rpm delta"};

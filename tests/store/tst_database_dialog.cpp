@@ -1,4 +1,5 @@
 #include "modal_script.h"
+#include "shown_rows.h"
 #include "store/database.h"
 #include "store/database_dialog.h"
 #include "temp_database.h"
@@ -60,15 +61,6 @@ QString enabled_buttons(const browser_parts& ui)
         if (button->isEnabled())
             letters += QLatin1Char(letter);
     return letters;
-}
-
-QStringList shown_rows(QListWidget* list)
-{
-    QStringList rows;
-    for (int i = 0; i < list->count(); ++i)
-        if (!list->item(i)->isHidden())
-            rows << list->item(i)->text();
-    return rows;
 }
 
 QStringList selected_rows(QListWidget* list)
