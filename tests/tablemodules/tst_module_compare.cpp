@@ -1,9 +1,8 @@
 #include "fake_module.h"
-#include "modal_script.h"
+#include "layout_answer.h"
 #include "table_fixture.h"
 #include "tablemodules/module_compare.h"
 #include "tablemodules/module_table.h"
-#include "tablemodules/table_config_dialog.h"
 #include "tables/zmmathtable.h"
 #include "tables/zmtablewidget.h"
 
@@ -75,32 +74,6 @@ void click_tool(const module_compare& m, const char* name)
 bool is_checked(const module_compare& m, const char* name)
 {
     return m.findChild<QToolButton*>(name)->isChecked();
-}
-
-// The layout dialog as a user leaves it: these axes, then OK (or Cancel). What it was
-// opened with goes to `shown`.
-modal_script::dialog_answer lay_out(const table_axis& x, const table_axis& y, bool accept = true,
-                                    table_geometry* shown = nullptr)
-{
-    return [=](QDialog* d)
-    {
-        auto* dialog = qobject_cast<table_config_dialog*>(d);
-        if (!dialog)
-            return int(QDialog::Rejected);
-        if (shown)
-        {
-            shown->x = dialog->get_x_axis();
-            shown->y = dialog->get_y_axis();
-        }
-        dialog->set_axes(x, y);
-        if (!accept)
-        {
-            dialog->reject();
-            return int(QDialog::Rejected);
-        }
-        dialog->accept();
-        return int(QDialog::Accepted);
-    };
 }
 } // namespace
 
