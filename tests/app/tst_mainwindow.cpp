@@ -1,11 +1,10 @@
-#include "app/mainwindow.h"
 #include "app/module_container_widget.h"
 #include "datalogs/zmdatalog.h"
 #include "fake_module.h"
-#include "modal_script.h"
+#include "main_window_fixture.h"
+#include "module_names.h"
 #include "module_selection.h"
 #include "store/database.h"
-#include "temp_database.h"
 
 #include <QListWidget>
 #include <QMessageBox>
@@ -30,34 +29,13 @@ void click(MainWindow& w, const char* name)
     QTest::mouseClick(button(w, name), Qt::LeftButton);
 }
 
-QStringList names(const QList<module*>& modules)
-{
-    QStringList result;
-    for (const module* m : modules)
-        result.append(m->get_name());
-    return result;
-}
-
-// Answers the delete confirmation and keeps its informative text.
-modal_script::dialog_answer answer_confirm(int button, QString* informative)
-{
-    return [button, informative](QDialog* d)
-    {
-        *informative = qobject_cast<QMessageBox*>(d)->informativeText();
-        return button;
-    };
-}
-
 const QString depend_question = "Other modules may depend on what you are trying to delete.";
 } // namespace
 
-class tst_mainwindow : public QObject
+class tst_mainwindow : public QObject, main_window_fixture
 {
     Q_OBJECT
 
-    std::unique_ptr<temp_database> db;
-    std::unique_ptr<modal_script> script;
-    std::unique_ptr<MainWindow> window;
     QStringList deleted;
 
     fake_module* add(module_kind kind, bool with_model, const QString& name,
@@ -70,32 +48,14 @@ class tst_mainwindow : public QObject
         return m;
     }
 
-    void open_window()
-    {
-        window = std::make_unique<MainWindow>();
-        window->resize(1169, 695);
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    }
-
 private slots:
     void init()
     {
-        db = std::make_unique<temp_database>();
-        QVERIFY(db->ok());
-        script = std::make_unique<modal_script>();
         deleted.clear();
-        open_window();
+        open_main_window();
     }
 
-    void cleanup()
-    {
-        window.reset();
-        QVERIFY2(script->ok(), qPrintable(script->failure()));
-        QCOMPARE(script->pending(), 0);
-        script.reset();
-        db.reset();
-    }
+    void cleanup() { close_main_window(); }
 
     void window_names_itself()
     {
@@ -186,7 +146,7 @@ private slots:
         QCOMPARE(get_config("SPLIT_B", -1).toInt(), moved.at(1));
 
         window.reset();
-        open_window();
+        show_main_window();
         QCOMPARE(window->findChild<QSplitter*>("splitter")->sizes(), moved);
     }
 
@@ -278,8 +238,8 @@ private slots:
         module* c = add(module_kind::table, true, "c", {b, a});
         module* g = add(module_kind::graph, true, "g", {a});
         a->add_dependant(999u); // a module deleted long ago
-        QCOMPARE(names(window->collect_dependants(log)), (QStringList{"log", "a", "c", "g", "b"}));
-        QCOMPARE(names(window->collect_dependants(b)), (QStringList{"b", "c"}));
+        QCOMPARE(names_of(window->collect_dependants(log)), (QStringList{"log", "a", "c", "g", "b"}));
+        QCOMPARE(names_of(window->collect_dependants(b)), (QStringList{"b", "c"}));
         QVERIFY(window->collect_dependants(nullptr).isEmpty());
         QCOMPARE(window->get_sources(c), (QList<module*>{a, b}));
         QVERIFY(window->get_sources(log).isEmpty());
@@ -293,7 +253,7 @@ private slots:
         add(module_kind::graph, true, "graph", {analysis});
         select_modules(*window, {log});
         QString informative;
-        script->on_dialog(answer_confirm(QMessageBox::Ok, &informative));
+        script->on_dialog(press_button(QMessageBox::Ok, &informative));
         click(*window, "delete_btn");
         QCOMPARE(script->seen(), QStringList{depend_question});
         QCOMPARE(
@@ -338,7 +298,7 @@ private slots:
         add(module_kind::table, true, "c", {a, b});
         select_modules(*window, {log});
         QString informative;
-        script->on_dialog(answer_confirm(QMessageBox::Ok, &informative));
+        script->on_dialog(press_button(QMessageBox::Ok, &informative));
         click(*window, "delete_btn");
         QVERIFY(informative.contains("*log\n*a\n*c\n*b\n"));
         QCOMPARE(deleted, (QStringList{"c", "b", "a", "log"}));
@@ -410,7 +370,7 @@ private slots:
 
         QString informative;
         select_modules(*window, {log});
-        script->on_dialog(answer_confirm(QMessageBox::Ok, &informative));
+        script->on_dialog(press_button(QMessageBox::Ok, &informative));
         click(*window, "delete_btn");
         QVERIFY(informative.contains("*log\n*analysis\n*graph\n*analysis Copy\n"));
         QVERIFY(window->get_modules().isEmpty());
@@ -423,7 +383,7 @@ private slots:
         module* table = add(module_kind::table, true, "table");
         select_modules(*window, {graph, table});
         click(*window, "clone_btn");
-        QCOMPARE(names(window->get_modules()), (QStringList{"graph", "table", "table Copy"}));
+        QCOMPARE(names_of(window->get_modules()), (QStringList{"graph", "table", "table Copy"}));
     }
 
     void about_is_an_error_box()
@@ -453,7 +413,7 @@ private slots:
         // Dragging an entry changes only the list order.
         QListWidget* list = list_of(*window);
         list->insertItem(0, list->takeItem(2));
-        QCOMPARE(names(window->get_modules()), (QStringList{"graph", "log", "analysis"}));
+        QCOMPARE(names_of(window->get_modules()), (QStringList{"graph", "log", "analysis"}));
         window.reset();
         QCOMPARE(deleted, (QStringList{"graph", "analysis", "log"}));
     }

@@ -1,14 +1,13 @@
 #include "app/column_button.h"
-#include "app/mainwindow.h"
 #include "chart_test_support.h"
 #include "charts/chart_config_item.h"
 #include "charts/chart_element_dialog.h"
 #include "charts/module_grapher2d.h"
 #include "datalogs/module_datalog.h"
+#include "main_window_fixture.h"
+#include "shown_window.h"
 #include "store/database.h"
-#include "temp_database.h"
 
-#include <QApplication>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPointer>
@@ -16,16 +15,6 @@
 
 namespace
 {
-chart_element_dialog* open_editor()
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-    {
-        if (auto* editor = qobject_cast<chart_element_dialog*>(w); editor && editor->isVisible())
-            return editor;
-    }
-    return nullptr;
-}
-
 // Answers the record browser by loading its first row named `name`.
 modal_script::dialog_answer load_row(const QString& name)
 {
@@ -54,38 +43,36 @@ settings_record broken_record()
 }
 } // namespace
 
-class tst_chart_command : public QObject
+class tst_chart_command : public QObject, main_window_fixture
 {
     Q_OBJECT
 
 private slots:
+    void cleanup() { close_main_window(false); }
+
     // A user's road: a log, 2D Graph, a series through the editor, Save As, a
     // broken restore, a good one, and the log deleted with the editor open.
     void chart_of_a_log()
     {
-        temp_database db;
-        QVERIFY(db.ok());
-        modal_script script;
-        MainWindow window;
-        window.show();
+        open_main_window(QSize());
         auto* source = new module_datalog(
             named_log("t,rpm,map\n0,800,30\n0.5,900,35\n1,1000,40\n", "run1", "t"), "run1");
-        window.add_module(source);
-        QTest::mouseClick(window.findChild<QToolButton*>("graph_2d_btn"), Qt::LeftButton);
-        QCOMPARE(window.get_modules().size(), 2);
-        auto* chart = qobject_cast<module_grapher2d*>(window.get_modules().last());
+        window->add_module(source);
+        QTest::mouseClick(window->findChild<QToolButton*>("graph_2d_btn"), Qt::LeftButton);
+        QCOMPARE(window->get_modules().size(), 2);
+        auto* chart = qobject_cast<module_grapher2d*>(window->get_modules().last());
         QVERIFY(chart);
-        QCOMPARE(window.get_selected_modules(), QList<module*>{chart});
+        QCOMPARE(window->get_selected_modules(), QList<module*>{chart});
         QCOMPARE(chart->get_name(), QString("run1 2D Graph"));
         QCOMPARE(source->get_dependants(), QList<quint32>{chart->get_id()});
         QCustomPlot* plot = chart->get_plot();
         QCOMPARE(plot->xAxis->label(), QString("t : run1"));
 
         QTest::mouseClick(chart->findChild<QPushButton*>("data_btn"), Qt::LeftButton);
-        QPointer<chart_element_dialog> editor = open_editor();
+        QPointer<chart_element_dialog> editor = shown_window<chart_element_dialog>();
         QVERIFY(editor);
         QTest::mouseClick(editor->findChild<QPushButton*>("add_btn"), Qt::LeftButton);
-        pick_column(script, "rpm");
+        pick_column(*script, "rpm");
         QTest::mouseClick(editor->get_rows().first()->findChild<column_button*>("col_button"),
                           Qt::LeftButton);
         QTest::mouseClick(editor->findChild<QPushButton*>("ok_btn"), Qt::LeftButton);
@@ -94,13 +81,13 @@ private slots:
         QTRY_VERIFY(!editor);
 
         auto* save_restore = chart->findChild<QPushButton*>("database_btn");
-        script.on_dialog(
+        script->on_dialog(
             [](QDialog* browser)
             {
                 browser->findChild<QPushButton*>("save_btn")->click();
                 return browser->result();
             });
-        script.on_answer("text", QString("rpm only"));
+        script->on_answer("text", QString("rpm only"));
         QTest::mouseClick(save_restore, Qt::LeftButton);
         const QList<settings_record> stored = load_records("GRAPH2D");
         QCOMPARE(stored.size(), 1);
@@ -108,31 +95,31 @@ private slots:
         QCOMPARE(stored.first().values(), chart->to_record().values());
 
         QVERIFY(insert_record("GRAPH2D", broken_record()) > 0);
-        script.on_dialog(load_row("broken"));
-        script.on_dialog(press_button(QMessageBox::Ok));
+        script->on_dialog(load_row("broken"));
+        script->on_dialog(press_button(QMessageBox::Ok));
         QTest::mouseClick(save_restore, Qt::LeftButton);
-        QCOMPARE(script.seen().last(), QString("Could not decode analysis."));
+        QCOMPARE(script->seen().last(), QString("Could not decode analysis."));
         QCOMPARE(plot->graphCount(), 0);
         QCOMPARE(plot->axisRect(0)->axes(QCPAxis::atLeft).size(), 1);
         QCOMPARE(chart->get_name(), QString("run1 2D Graph"));
 
-        script.on_dialog(load_row("rpm only"));
+        script->on_dialog(load_row("rpm only"));
         QTest::mouseClick(save_restore, Qt::LeftButton);
         QCOMPARE(plot->graphCount(), 1);
         QCOMPARE(plot->graph(0)->dataCount(), 3);
 
         chart->configure();
-        editor = open_editor();
+        editor = shown_window<chart_element_dialog>();
         QVERIFY(editor);
         QPointer<module_grapher2d> chart_alive = chart;
-        window.findChild<QListWidget*>("list")->setCurrentItem(source->get_list_item());
-        script.on_dialog(press_button(QMessageBox::Ok));
-        QTest::mouseClick(window.findChild<QToolButton*>("delete_btn"), Qt::LeftButton);
-        QVERIFY(window.get_modules().isEmpty());
+        window->findChild<QListWidget*>("list")->setCurrentItem(source->get_list_item());
+        script->on_dialog(press_button(QMessageBox::Ok));
+        QTest::mouseClick(window->findChild<QToolButton*>("delete_btn"), Qt::LeftButton);
+        QVERIFY(window->get_modules().isEmpty());
         QVERIFY(!chart_alive);
         QVERIFY(!editor);
-        QVERIFY2(script.ok(), qPrintable(script.failure()));
-        QCOMPARE(script.pending(), 0);
+        QVERIFY2(script->ok(), qPrintable(script->failure()));
+        QCOMPARE(script->pending(), 0);
     }
 };
 

@@ -1,10 +1,8 @@
-#include "app/mainwindow.h"
 #include "charts/module_grapher.h"
 #include "fake_module.h"
-#include "modal_script.h"
+#include "main_window_fixture.h"
 #include "tables/interpolation_choice.h"
 #include "tables/zmtable.h"
-#include "temp_database.h"
 
 #include <QListWidget>
 #include <QMessageBox>
@@ -12,13 +10,10 @@
 #include <QtTest>
 
 // The 3D Graph command as the user drives it from the main window.
-class tst_graph_command : public QObject
+class tst_graph_command : public QObject, main_window_fixture
 {
     Q_OBJECT
 
-    std::unique_ptr<temp_database> db;
-    std::unique_ptr<modal_script> script;
-    std::unique_ptr<MainWindow> window;
     QStringList deleted;
 
     void click(const char* name) { QTest::mouseClick(window->findChild<QToolButton*>(name), Qt::LeftButton); }
@@ -40,24 +35,11 @@ class tst_graph_command : public QObject
 private slots:
     void init()
     {
-        db = std::make_unique<temp_database>();
-        QVERIFY(db->ok());
-        script = std::make_unique<modal_script>();
         deleted.clear();
-        window = std::make_unique<MainWindow>();
-        window->resize(1169, 695);
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        open_main_window();
     }
 
-    void cleanup()
-    {
-        window.reset();
-        QVERIFY2(script->ok(), qPrintable(script->failure()));
-        QCOMPARE(script->pending(), 0);
-        script.reset();
-        db.reset();
-    }
+    void cleanup() { close_main_window(); }
 
     void graph_of_the_selected_table_is_its_dependant()
     {
@@ -82,12 +64,7 @@ private slots:
         window->findChild<QListWidget*>("list")->clearSelection();
         table->get_list_item()->setSelected(true);
         QString informative;
-        script->on_dialog(
-            [&informative](QDialog* d)
-            {
-                informative = qobject_cast<QMessageBox*>(d)->informativeText();
-                return int(QMessageBox::Ok);
-            });
+        script->on_dialog(press_button(QMessageBox::Ok, &informative));
         click("delete_btn");
         QCOMPARE(informative,
                  QString("If you delete it, they will also be removed:\n*T\n*T 3D Graph\nAre you sure?"));

@@ -1,14 +1,12 @@
 #include "app/column_button.h"
-#include "app/mainwindow.h"
 #include "datalogs/dyncol_list.h"
 #include "datalogs/zmdatalog.h"
 #include "loading_answers.h"
-#include "modal_script.h"
+#include "main_window_fixture.h"
+#include "shown_window.h"
 #include "store/database.h"
 #include "store/settings_record.h"
-#include "temp_database.h"
 
-#include <QApplication>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QProgressDialog>
@@ -46,14 +44,6 @@ QString errors_for(const QString& name)
     return "Parser found no columns.";
 }
 
-QProgressDialog* loading_progress()
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* progress = qobject_cast<QProgressDialog*>(w); progress && progress->isVisible())
-            return progress;
-    return nullptr;
-}
-
 // What the user could see at one moment of the command.
 struct window_state
 {
@@ -64,7 +54,7 @@ struct window_state
     static window_state of(MainWindow& window)
     {
         const QCursor* cursor = QGuiApplication::overrideCursor();
-        QProgressDialog* progress = loading_progress();
+        QProgressDialog* progress = shown_window<QProgressDialog>();
         return {cursor && cursor->shape() == Qt::WaitCursor, window.centralWidget()->isEnabled(),
                 progress ? progress->labelText() : QString()};
     }
@@ -82,13 +72,10 @@ dyncol_list sum_of_x_and_y()
 }
 } // namespace
 
-class tst_datalog_command : public QObject
+class tst_datalog_command : public QObject, main_window_fixture
 {
     Q_OBJECT
 
-    std::unique_ptr<temp_database> db;
-    std::unique_ptr<modal_script> script;
-    std::unique_ptr<MainWindow> window;
     std::unique_ptr<QTemporaryDir> dir;
 
     QStringList write_files(const QStringList& names)
@@ -129,24 +116,15 @@ class tst_datalog_command : public QObject
 private slots:
     void init()
     {
-        db = std::make_unique<temp_database>();
-        QVERIFY(db->ok());
-        script = std::make_unique<modal_script>();
         dir = std::make_unique<QTemporaryDir>();
-        window = std::make_unique<MainWindow>();
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        open_main_window(QSize());
     }
 
     void cleanup()
     {
-        window.reset();
-        QVERIFY2(script->ok(), qPrintable(script->failure()));
-        QCOMPARE(script->pending(), 0);
+        close_main_window();
         QVERIFY(!QGuiApplication::overrideCursor());
-        script.reset();
         dir.reset();
-        db.reset();
     }
 
     void loads_every_file_and_reports_failures_once_data()
@@ -225,7 +203,7 @@ private slots:
             QVERIFY(at_summary.controls_enabled);
             QCOMPARE(at_summary.progress_label, QString());
         }
-        QVERIFY(!loading_progress());
+        QVERIFY(!shown_window<QProgressDialog>());
         QVERIFY(window->centralWidget()->isEnabled());
     }
 
@@ -296,7 +274,7 @@ private slots:
         on_module_added(
             [&]
             {
-                QProgressDialog* progress = loading_progress();
+                QProgressDialog* progress = shown_window<QProgressDialog>();
                 if (!progress || !pressed.isEmpty())
                     return;
                 auto* stop = progress->findChild<QPushButton*>();
@@ -308,7 +286,7 @@ private slots:
 
         QCOMPARE(pressed, QString("Stop"));
         QCOMPARE(module_names(), QStringList{"a"});
-        QVERIFY(!loading_progress());
+        QVERIFY(!shown_window<QProgressDialog>());
     }
 
     void real_logs_data()

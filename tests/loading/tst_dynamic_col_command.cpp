@@ -1,17 +1,15 @@
-#include "app/mainwindow.h"
 #include "datalogs/dynamic_col_dialog.h"
 #include "datalogs/dyncol_list.h"
 #include "datalogs/module_datalog.h"
 #include "datalogs/zmdatalog.h"
 #include "loading_answers.h"
 #include "log_fixture.h"
-#include "modal_script.h"
+#include "main_window_fixture.h"
+#include "shown_window.h"
 #include "store/database.h"
 #include "store/settings_record.h"
 #include "tablemodules/module_table.h"
-#include "temp_database.h"
 
-#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -67,14 +65,6 @@ void edit_definitions(QDialog* d, modal_script& script)
     QCOMPARE(dialog->findChild<QLabel*>("eq_err")->text(), QString("OK"));
 }
 
-QProgressDialog* visible_progress()
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* progress = qobject_cast<QProgressDialog*>(w); progress && progress->isVisible())
-            return progress;
-    return nullptr;
-}
-
 // The progress as each log finished applying its dynamic columns, read when the log
 // writes its debug line.
 struct progress_watch
@@ -96,7 +86,7 @@ struct progress_watch
             [](QtMsgType type, const QMessageLogContext& context, const QString& text)
             {
                 if (text == "CHANGE_DATA REACHED IN RELOAD_DYN")
-                    if (QProgressDialog* progress = visible_progress())
+                    if (QProgressDialog* progress = shown_window<QProgressDialog>())
                         seen_at_reload.append({progress->value(), progress->maximum(), progress->labelText(),
                                                progress->isModal()});
                 previous(type, context, text);
@@ -106,13 +96,10 @@ struct progress_watch
 };
 } // namespace
 
-class tst_dynamic_col_command : public QObject
+class tst_dynamic_col_command : public QObject, main_window_fixture
 {
     Q_OBJECT
 
-    std::unique_ptr<temp_database> db;
-    std::unique_ptr<modal_script> script;
-    std::unique_ptr<MainWindow> window;
     std::unique_ptr<log_fixture> later_file;
 
     zmdatalog* add_log(const QByteArray& text, const QString& name)
@@ -126,24 +113,12 @@ class tst_dynamic_col_command : public QObject
     void press() { QTest::mouseClick(window->findChild<QToolButton*>("dynamic_col_btn"), Qt::LeftButton); }
 
 private slots:
-    void init()
-    {
-        db = std::make_unique<temp_database>();
-        QVERIFY(db->ok());
-        script = std::make_unique<modal_script>();
-        window = std::make_unique<MainWindow>();
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    }
+    void init() { open_main_window(QSize()); }
 
     void cleanup()
     {
-        window.reset();
-        QVERIFY2(script->ok(), qPrintable(script->failure()));
-        QCOMPARE(script->pending(), 0);
-        script.reset();
+        close_main_window();
         later_file.reset();
-        db.reset();
     }
 
     void without_logs_only_the_message()
@@ -191,7 +166,7 @@ private slots:
         QCOMPARE(values_of(a, "Boost"), (QList<double>{100, 160}));
         QCOMPARE(values_of(a, "Seven"), (QList<double>{7, 7}));
         QCOMPARE(b->get_column_names(false), (QStringList{"RPM", "TPS", "Seven"}));
-        QVERIFY(!visible_progress());
+        QVERIFY(!shown_window<QProgressDialog>());
 
         const dyncol_list stored = stored_list();
         QCOMPARE(stored.get_count(), 2);
@@ -231,7 +206,7 @@ private slots:
         QCOMPARE(a->get_column_names(false), (QStringList{"RPM", "MAP", "Boost"}));
         QCOMPARE(values_of(a, "Boost"), (QList<double>{50, 80}));
         QCOMPARE(b->get_column_names(false), (QStringList{"RPM", "TPS"}));
-        QVERIFY(!visible_progress());
+        QVERIFY(!shown_window<QProgressDialog>());
     }
 };
 

@@ -61,3 +61,12 @@ modal_script::dialog_answer press_button(int standard_button)
 {
     return [standard_button](QDialog*) { return standard_button; };
 }
+
+modal_script::dialog_answer press_button(int standard_button, QString* informative)
+{
+    return [standard_button, informative](QDialog* d)
+    {
+        *informative = qobject_cast<QMessageBox*>(d)->informativeText();
+        return standard_button;
+    };
+}

@@ -54,3 +54,5 @@ private:
 modal_script::dialog_answer accept_dialog();
 modal_script::dialog_answer reject_dialog();
 modal_script::dialog_answer press_button(int standard_button);
+// Presses a message-box button and keeps the box's informative text in `informative`.
+modal_script::dialog_answer press_button(int standard_button, QString* informative);

@@ -1,10 +1,9 @@
-#include "app/mainwindow.h"
-#include "modal_script.h"
+#include "main_window_fixture.h"
+#include "module_names.h"
 #include "module_selection.h"
 #include "table_fixture.h"
 #include "tablemodules/module_compare.h"
 #include "tablemodules/module_table.h"
-#include "temp_database.h"
 
 #include <QLineEdit>
 #include <QListWidget>
@@ -14,39 +13,17 @@
 
 namespace
 {
-QStringList names(const QList<module*>& modules)
-{
-    QStringList result;
-    for (const module* m : modules)
-        result.append(m->get_name());
-    return result;
-}
-
 void enter_equation(module& m, const QString& text)
 {
     auto* entry = m.findChild<QLineEdit*>("calc_entry");
     QTest::keyClicks(entry, text);
     QTest::keyClick(entry, Qt::Key_Return);
 }
-
-// Answers the delete confirmation and keeps its informative text.
-modal_script::dialog_answer confirm(QString* informative)
-{
-    return [informative](QDialog* d)
-    {
-        *informative = qobject_cast<QMessageBox*>(d)->informativeText();
-        return int(QMessageBox::Ok);
-    };
-}
 } // namespace
 
-class tst_compare_command : public QObject
+class tst_compare_command : public QObject, main_window_fixture
 {
     Q_OBJECT
-
-    std::unique_ptr<temp_database> db;
-    std::unique_ptr<modal_script> script;
-    std::unique_ptr<MainWindow> window;
 
     module_table* add_table(const QString& name, const QStringList& rows)
     {
@@ -72,25 +49,9 @@ class tst_compare_command : public QObject
     }
 
 private slots:
-    void init()
-    {
-        db = std::make_unique<temp_database>();
-        QVERIFY(db->ok());
-        script = std::make_unique<modal_script>();
-        window = std::make_unique<MainWindow>();
-        window->resize(1169, 695);
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    }
+    void init() { open_main_window(); }
 
-    void cleanup()
-    {
-        window.reset();
-        QVERIFY2(script->ok(), qPrintable(script->failure()));
-        QCOMPARE(script->pending(), 0);
-        script.reset();
-        db.reset();
-    }
+    void cleanup() { close_main_window(); }
 
     void calc_over_two_tables_and_delete_a_source()
     {
@@ -109,12 +70,12 @@ private slots:
         QCOMPARE(rows_of(*created->get_model()), (QStringList{"10 1", "2 3"}));
 
         QString informative;
-        script->on_dialog(confirm(&informative));
+        script->on_dialog(press_button(QMessageBox::Ok, &informative));
         select_modules(*window, {t1});
         QTest::mouseClick(window->findChild<QToolButton*>("delete_btn"), Qt::LeftButton);
         QCOMPARE(informative,
                  QString("If you delete it, they will also be removed:\n*T1\n*T2 vs T1\nAre you sure?"));
-        QCOMPARE(names(window->get_modules()), QStringList{"T2"});
+        QCOMPARE(names_of(window->get_modules()), QStringList{"T2"});
     }
 
     void calc_needs_table_models()
@@ -141,12 +102,12 @@ private slots:
         QCOMPARE(rows_of(*second->get_model()), (QStringList{"1 11", "21 31"}));
 
         QString informative;
-        script->on_dialog(confirm(&informative));
+        script->on_dialog(press_button(QMessageBox::Ok, &informative));
         select_modules(*window, {t1});
         QTest::mouseClick(window->findChild<QToolButton*>("delete_btn"), Qt::LeftButton);
         QCOMPARE(informative, QString("If you delete it, they will also be removed:\n*T1\n*T1 vs T2\n"
                                       "*T1 vs T2 vs T2\nAre you sure?"));
-        QCOMPARE(names(window->get_modules()), QStringList{"T2"});
+        QCOMPARE(names_of(window->get_modules()), QStringList{"T2"});
         // Events still queued for the deleted models run harmlessly.
         QCoreApplication::processEvents();
     }

@@ -1,42 +1,21 @@
-#include "app/mainwindow.h"
 #include "fake_module.h"
-#include "modal_script.h"
+#include "main_window_fixture.h"
 #include "module_selection.h"
 #include "table_fixture.h"
 #include "tablemodules/module_table.h"
-#include "temp_database.h"
 
 #include <QListWidget>
 #include <QToolButton>
 #include <QtTest>
 
-class tst_static_command : public QObject
+class tst_static_command : public QObject, main_window_fixture
 {
     Q_OBJECT
 
-    std::unique_ptr<temp_database> db;
-    std::unique_ptr<modal_script> script;
-    std::unique_ptr<MainWindow> window;
-
 private slots:
-    void init()
-    {
-        db = std::make_unique<temp_database>();
-        QVERIFY(db->ok());
-        script = std::make_unique<modal_script>();
-        window = std::make_unique<MainWindow>();
-        window->resize(1169, 695);
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    }
+    void init() { open_main_window(); }
 
-    void cleanup()
-    {
-        window.reset();
-        QVERIFY2(script->ok(), qPrintable(script->failure()));
-        script.reset();
-        db.reset();
-    }
+    void cleanup() { close_main_window(false); }
 
     // Selection: "table" (a static table named Boost), "log", "graph" (no model),
     // "two" (table and log) or "none".

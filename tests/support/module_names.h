@@ -1,0 +1,14 @@
+#pragma once
+
+#include "app/module.h"
+
+#include <QStringList>
+
+// The modules' names, in order.
+inline QStringList names_of(const QList<module*>& modules)
+{
+    QStringList result;
+    for (const module* m : modules)
+        result.append(m->get_name());
+    return result;
+}
