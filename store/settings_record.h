@@ -37,9 +37,6 @@ public:
 
 private:
     friend bool decode_record(settings_record& record, const QString& text, const QString& expected_tag);
-    // The bytes that decoding the text would inflate, read from its head alone; 0 for a
-    // text that decoding refuses before inflating.
-    qint64 decoded_record_size(const QString& text);
     friend bool unpack_record(settings_record& record, const QByteArray& packed);
 
     settings_values values_;
