@@ -1,16 +1,82 @@
 #include "analysis/breakpoint_lookup.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace
+{
+// More breakpoints than this in one slice and the slices are not worth their steps.
+constexpr int max_per_slice = 2;
+constexpr int slices_per_breakpoint = 4;
+constexpr int max_slices = 1 << 16;
+} // namespace
 
 breakpoint_lookup::breakpoint_lookup(const QList<double>& breakpoints) : m_values(breakpoints)
 {
     for (qsizetype i = 0; i + 1 < m_values.size(); ++i)
         m_halfway.append((m_values[i] + m_values[i + 1]) / 2);
+    build_slices();
 }
 
-int breakpoint_lookup::find_index(double v, axis_search_mode mode) const
+void breakpoint_lookup::build_slices()
 {
-    return mode == axis_search_mode::lower ? find_lower(v) : find_nearest(v);
+    const int count = get_count();
+    if (count < 2 || count > max_slices / slices_per_breakpoint)
+        return;
+    const double first = m_values.first();
+    const double range = m_values.last() - first;
+    const int slices = count * slices_per_breakpoint;
+    const double scale = slices / range;
+    if (!std::isfinite(range) || !(range > 0) || !std::isfinite(scale) || !(scale > 0))
+        return;
+    // The slice of each breakpoint by the same arithmetic the search uses, which never
+    // decreases with the value: the breakpoints of earlier slices all lie below a value of
+    // slice s, those of later slices all above it, and only those of s itself need a test.
+    std::vector<int> start(size_t(slices) + 1, count);
+    int crowd = 0;
+    int previous_slice = -1;
+    for (int i = 0; i < count; ++i)
+    {
+        const int slice = std::min(int((m_values[i] - first) * scale), slices - 1);
+        crowd = slice == previous_slice ? crowd + 1 : 1;
+        if (crowd > max_per_slice)
+            return;
+        if (slice != previous_slice)
+            start[size_t(slice)] = i;
+        previous_slice = slice;
+    }
+    // A slice without breakpoints starts where the next one with any does.
+    for (int s = slices - 1; s >= 0; --s)
+        start[size_t(s)] = std::min(start[size_t(s)], start[size_t(s) + 1]);
+    start.pop_back();
+    m_slice_start = std::move(start);
+    m_scale = scale;
+    m_padded.assign(m_values.cbegin(), m_values.cend());
+    m_padded.insert(m_padded.end(), max_per_slice, std::numeric_limits<double>::infinity());
+}
+
+int breakpoint_lookup::count_below(double v) const
+{
+    const double* values = m_values.constData();
+    const int count = get_count();
+    if (m_slice_start.empty())
+        return ::count_below(values, count, v);
+    // NaN and everything up to the first breakpoint have none below; beyond the last, all.
+    if (!(v > values[0]))
+        return 0;
+    if (v > values[count - 1])
+        return count;
+    // v lies in (first, last], so the product is finite and at least 0.
+    const double position = (v - values[0]) * m_scale;
+    const int slice = int(std::min(position, double(m_slice_start.size() - 1)));
+    // Random log values would mispredict a loop here: the slice's breakpoints are tested
+    // without a branch (a failed test makes the next one repeat it).
+    static_assert(max_per_slice == 2);
+    int i = m_slice_start[size_t(slice)];
+    i += int(m_padded[size_t(i)] < v);
+    i += int(m_padded[size_t(i)] < v);
+    return i;
 }
 
 int count_below(const double* values, int count, double v)
@@ -36,23 +102,4 @@ int count_below(const double* values, int count, double v)
         length -= half;
     }
     return int(base - values) + int(base[0] < v);
-}
-
-int breakpoint_lookup::find_lower(double v) const
-{
-    if (m_values.isEmpty())
-        return -1;
-    return std::max(0, count_below(m_values.constData(), get_count(), v) - 1);
-}
-
-int breakpoint_lookup::find_nearest(double v) const
-{
-    const int count = get_count();
-    if (count < 2)
-        return 0;
-    if (v > m_values.last())
-        return count - 1;
-    // v is at most the last breakpoint, so i + 1 is always a breakpoint.
-    const int i = std::max(0, count_below(m_values.constData(), count, v) - 1);
-    return i + (v >= m_halfway[i] ? 1 : 0);
 }

@@ -422,6 +422,43 @@ private slots:
         }
     }
 
+    // Even axes are searched by slices of their range: at each breakpoint and half-way point,
+    // and one step of a double to either side, the answer must be the axis' own. Crowded,
+    // tiny and overflowing ranges take the other search and must agree as well.
+    void breakpoint_lookup_agrees_at_edges()
+    {
+        const double one_up = std::nextafter(1.0, 2.0);
+        const QList<QList<double>> axes = {
+            {0, 263, 526, 789, 1053, 1316, 1579, 1842, 2105, 2368, 2632, 2895, 3158, 3421, 3684, 3947, 4211, 4474,
+             4737, 5000},
+            {0.1, 0.2, 0.3, 0.7, 1.1, 1.3},
+            {1, one_up, 2},
+            {0, 1e-300, 1, 2, 3},
+            {0, 1, 1.5, 1.75, 1.875, 100},
+            {-1e308, 0, 1e308},
+            {-inf, 0, 1},
+            {0, 1, inf},
+        };
+        for (const QList<double>& values : axes)
+        {
+            const table_axis axis = make_axis(values);
+            const breakpoint_lookup lookup(values);
+            QList<double> probes = {not_a_number, inf, -inf};
+            for (int i = 0; i < values.size(); ++i)
+            {
+                QList<double> points = {values[i]};
+                if (i + 1 < values.size())
+                    points.append((values[i] + values[i + 1]) / 2);
+                for (const double p : points)
+                    probes << p << std::nextafter(p, -inf) << std::nextafter(p, inf);
+            }
+            for (const double v : probes)
+                for (const axis_search_mode mode : {axis_search_mode::lower, axis_search_mode::nearest})
+                    QVERIFY2(lookup.find_index(v, mode) == axis.find_index(v, mode),
+                             qPrintable(QString::number(v, 'g', 17)));
+        }
+    }
+
     void saturating_int_data()
     {
         QTest::addColumn<double>("value");
