@@ -24,6 +24,23 @@ constexpr double tokenizing_share = 0.9;
 
 const QString cancelled_text = QStringLiteral("Operation was cancelled.");
 
+// The shown value never falls back, also when a read in pieces is done again as one stream.
+class rising_progress : public parse_progress
+{
+public:
+    explicit rising_progress(parse_progress& shown) : m_shown(shown) {}
+    bool was_cancelled() override { return m_shown.was_cancelled(); }
+    void set_bytes_read(qint64 total) override
+    {
+        m_top = std::max(m_top, total);
+        m_shown.set_bytes_read(m_top);
+    }
+
+private:
+    parse_progress& m_shown;
+    qint64 m_top = 0;
+};
+
 // The serial road: one tokenizer over the whole stream.
 bool read_serial(QIODevice& stream, qint64 size, const log_read_options& options, parse_progress& progress,
                  QStringList& errors, std::vector<std::unique_ptr<log_storage>>& runs, int& columns)
@@ -339,9 +356,10 @@ bool parallel_read::run(QIODevice& stream, std::vector<std::unique_ptr<log_stora
 } // namespace
 
 bool read_log(QIODevice& stream, qint64 size, const log_read_options& options, bool boolean_translation,
-              parse_progress& progress, QStringList& errors, log_fields& fields, int& columns,
+              parse_progress& shown_progress, QStringList& errors, log_fields& fields, int& columns,
               const log_read_tuning& tuning)
 {
+    rising_progress progress(shown_progress);
     const int threads = tuning.threads > 0 ? tuning.threads : hardware_workers();
     auto* file = qobject_cast<QFileDevice*>(&stream);
     const bool parallel = threads > 1 && options.max_line == INT_MAX && size >= tuning.min_parallel_bytes &&
