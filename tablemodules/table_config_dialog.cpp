@@ -1,6 +1,7 @@
 #include "tablemodules/table_config_dialog.h"
 
 #include "app/modal_runner.h"
+#include "datalogs/worker_threads.h"
 #include "datalogs/zmdatalog.h"
 #include "store/database_dialog.h"
 #include "tablemodules/import_xdf_dialog.h"
@@ -11,7 +12,6 @@
 #include <QGuiApplication>
 
 #include <cmath>
-#include <future>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -144,7 +144,14 @@ void table_config_dialog::on_autosize_btn_clicked()
     const QString y_name = ui->yaxis_data_btn->is_set() ? ui->yaxis_data_btn->column() : QString();
     // Both columns in one walk over each log's records, the logs walked side by side: the
     // walks through memory, not the arithmetic, are the cost.
-    std::vector<std::future<std::pair<value_range, value_range>>> walks;
+    struct walk
+    {
+        const zmdatalog* log;
+        int x_column;
+        int y_column;
+        std::pair<value_range, value_range> ranges;
+    };
+    std::vector<walk> walks;
     for (const zmdatalog* log : logs)
     {
         if (!log)
@@ -153,17 +160,21 @@ void table_config_dialog::on_autosize_btn_clicked()
         // nothing, rather than the 0.0 it reads for a missing column.
         const int x_column = x_name.isEmpty() ? -1 : log->find_column(x_name);
         const int y_column = y_name.isEmpty() ? -1 : log->find_column(y_name);
-        if (x_column == -1 && y_column == -1)
-            continue;
-        walks.push_back(std::async(std::launch::async, walk_columns, log, x_column, y_column));
+        if (x_column != -1 || y_column != -1)
+            walks.push_back({log, x_column, y_column, {}});
     }
+    run_on_threads(int(walks.size()),
+                   [&walks](int index)
+                   {
+                       walk& w = walks[size_t(index)];
+                       w.ranges = walk_columns(w.log, w.x_column, w.y_column);
+                   });
     value_range x_range;
     value_range y_range;
-    for (auto& walk : walks)
+    for (const walk& w : walks)
     {
-        const auto [x, y] = walk.get();
-        x_range.merge(x);
-        y_range.merge(y);
+        x_range.merge(w.ranges.first);
+        y_range.merge(w.ranges.second);
     }
     if (x_range.found)
         ui->xaxis_config->autofill(x_range.min, x_range.max, 17);
