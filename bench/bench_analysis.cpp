@@ -2,6 +2,7 @@
 #include "analysis/zmanalysis.h"
 #include "analysis_log.h"
 #include "datalogs/zmdatalog.h"
+#include "timing.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -30,8 +31,7 @@ void measure(const char* label, zmanalysis& analysis, zmdatalog& log)
     }
     const double first = ms.front();
     ms.erase(ms.begin());
-    std::nth_element(ms.begin(), ms.begin() + ms.size() / 2, ms.end());
-    std::printf("%-44s first %8.1f ms   warm median %8.1f ms   errors %d\n", label, first, ms[ms.size() / 2],
+    std::printf("%-44s first %8.1f ms   warm median %8.1f ms   errors %d\n", label, first, median(ms),
                 int(analysis.get_errors().size()));
 }
 

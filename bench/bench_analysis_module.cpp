@@ -9,6 +9,7 @@
 #include "app/modal_runner.h"
 #include "datalogs/zmdatalog.h"
 #include "tables/zmtablewidget.h"
+#include "timing.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -75,12 +76,6 @@ struct figures
     std::vector<double> total;
     std::vector<double> module_share;
 };
-
-double median(std::vector<double> v)
-{
-    std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
-    return v[v.size() / 2];
-}
 } // namespace
 
 int main(int argc, char* argv[])

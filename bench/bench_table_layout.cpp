@@ -6,6 +6,7 @@
 #include "tablemodules/import_xdf_dialog.h"
 #include "tablemodules/table_config_dialog.h"
 #include "tablemodules/xdf_reader.h"
+#include "timing.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -84,12 +85,6 @@ QByteArray write_xdf(const QString& path)
     if (!file.open(QIODevice::WriteOnly) || file.write(xml) != xml.size())
         return {};
     return xml;
-}
-
-double median_ms(std::vector<double> ms)
-{
-    std::nth_element(ms.begin(), ms.begin() + ms.size() / 2, ms.end());
-    return ms[ms.size() / 2];
 }
 
 // Runs `body` a few times; the fastest run in ms (the machine is shared: the fastest run is
@@ -208,7 +203,7 @@ void bench_xdf(const QTemporaryDir& dir)
     for (int i = 0; i < list->count(); ++i)
         shown += list->item(i)->isHidden() ? 0 : 1;
     std::printf("filter keystroke over %d items   median %8.2f ms   max %8.2f ms   (%d shown at the end)\n",
-                list->count(), median_ms(keystrokes), *std::max_element(keystrokes.begin(), keystrokes.end()),
+                list->count(), median(keystrokes), *std::max_element(keystrokes.begin(), keystrokes.end()),
                 shown);
 }
 } // namespace

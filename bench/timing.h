@@ -18,6 +18,13 @@ inline double time_ns_per_call(const char* label, long repeat, const std::functi
     return ns;
 }
 
+// The middle value of `values` (the upper middle one of an even count).
+inline double median(std::vector<double> values)
+{
+    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+    return values[values.size() / 2];
+}
+
 // Times `frame(i)` for i = 0 .. frames - 1 and prints the median frame with the
 // fastest beside it (the machine may be shared).
 template <typename F> void report_frames(const char* label, int frames, F&& frame)
