@@ -149,9 +149,16 @@ void database_dialog::on_cancel_btn_clicked()
     reject();
 }
 
-QString wrap_record_text(QString text)
+QString wrap_record_text(const QString& text)
 {
-    for (qsizetype at = 0; at < text.size(); at += 40)
-        text.insert(at, QLatin1Char('\n'));
-    return text;
+    constexpr qsizetype line_length = 39;
+    // Built by appending: inserting into the text would move its tail at every line.
+    QString wrapped;
+    wrapped.reserve(text.size() + text.size() / line_length + 1);
+    for (qsizetype at = 0; at < text.size(); at += line_length)
+    {
+        wrapped += QLatin1Char('\n');
+        wrapped += QStringView(text).mid(at, line_length);
+    }
+    return wrapped;
 }

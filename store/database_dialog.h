@@ -65,4 +65,4 @@ private:
 
 // The clipboard form of a record text: a line feed before it and after every
 // 39 characters, so it travels in mail and chat without overlong lines.
-QString wrap_record_text(QString text);
+QString wrap_record_text(const QString& text);
