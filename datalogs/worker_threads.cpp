@@ -49,11 +49,14 @@ void run_on_threads(int count, const std::function<void(int)>& work, const std::
         for (int index = int(threads.size()); index < count; ++index)
             run(index);
     }
+    // A throwing poll must not leave the threads unjoined: it is polled no more,
+    // and its exception follows the join.
+    std::exception_ptr poll_failure;
     {
         std::unique_lock<std::mutex> lock(mutex);
         while (running > 0)
         {
-            if (!poll)
+            if (!poll || poll_failure)
             {
                 all_done.wait(lock, [&] { return running == 0; });
                 break;
@@ -61,7 +64,14 @@ void run_on_threads(int count, const std::function<void(int)>& work, const std::
             if (all_done.wait_for(lock, std::chrono::milliseconds(20), [&] { return running == 0; }))
                 break;
             lock.unlock();
-            poll();
+            try
+            {
+                poll();
+            }
+            catch (...)
+            {
+                poll_failure = std::current_exception();
+            }
             lock.lock();
         }
     }
@@ -69,6 +79,8 @@ void run_on_threads(int count, const std::function<void(int)>& work, const std::
         thread.join();
     if (failure)
         std::rethrow_exception(failure);
+    if (poll_failure)
+        std::rethrow_exception(poll_failure);
 }
 
 void for_each_range(qsizetype total, qsizetype min_size,

@@ -9,8 +9,8 @@ int hardware_workers();
 
 // Runs work(0) .. work(count - 1) at once, each on a thread of its own, and
 // returns when all are joined. Meanwhile the calling thread calls `poll` (when
-// given) about every 20 ms. An exception thrown by a worker is rethrown here,
-// after the join.
+// given) about every 20 ms. An exception thrown by a worker, or else by `poll`,
+// is rethrown here, after the join.
 void run_on_threads(int count, const std::function<void(int)>& work,
                     const std::function<void()>& poll = nullptr);
 
