@@ -10,6 +10,7 @@
 #include "tablemodules/table_config_dialog.h"
 #include "ui_module_analyzer.h"
 
+#include "seams/budgets.h"
 #include <QApplication>
 #include <QScopedValueRollback>
 #include <QSignalBlocker>
@@ -194,11 +195,11 @@ void module_analyzer::apply_layout(const table_axis& x, const table_axis& y)
 {
     // Breakpoints may come from pasted text or definition files: bound the cells like a record's.
     const qint64 cells = qint64(std::max(1, x.get_count())) * y.get_count();
-    if (cells > zmanalysis::max_record_cells)
+    if (cells > budgets::analysis_cells)
     {
         show_error(QStringLiteral("The layout has %1 cells; an analysis holds at most %2.")
                        .arg(cells)
-                       .arg(zmanalysis::max_record_cells));
+                       .arg(budgets::analysis_cells));
         return;
     }
     analysis->set_axes(x, y);

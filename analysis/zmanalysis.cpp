@@ -4,6 +4,7 @@
 #include "store/settings_record.h"
 #include "tables/number_format.h"
 
+#include "seams/budgets.h"
 #include <muParser.h>
 
 namespace
@@ -187,7 +188,7 @@ bool zmanalysis::from_record(const settings_record& record)
         x_axis.name = record.get_value(key_x_axis_name).toString();
     }
     // Axes from outside that would ask for an absurd number of cells are dropped like unreadable ones.
-    if (qint64(std::max(1, x_axis.get_count())) * y_axis.get_count() > max_record_cells)
+    if (qint64(std::max(1, x_axis.get_count())) * y_axis.get_count() > budgets::analysis_cells)
     {
         x_axis.values.clear();
         y_axis.values.clear();

@@ -43,9 +43,6 @@ public:
         display_calc = 4
     };
 
-    // Records whose axes ask for more cells than this get no axes.
-    static constexpr qint64 max_record_cells = 1'000'000;
-
     zmanalysis();
 
     // Settings the analysis module writes directly; none of them marks a change.

@@ -8,6 +8,7 @@
 
 #include <QVarLengthArray>
 
+#include "seams/budgets.h"
 #include <cmath>
 
 dyncol_column::dyncol_column(const QString& name) : name(name)
@@ -176,7 +177,7 @@ settings_record dyncol_column::to_record() const
 
 void dyncol_column::from_record(const settings_record& record)
 {
-    qint64 cell_budget = zmtable::max_record_cells;
+    qint64 cell_budget = budgets::table_cells;
     from_record(record, cell_budget);
 }
 

@@ -5,6 +5,7 @@
 #include "datalogs/zmdatalog.h"
 #include "store/settings_record.h"
 
+#include "seams/budgets.h"
 #include <algorithm>
 
 namespace
@@ -48,7 +49,7 @@ bool dyncol_list::from_record(const settings_record& record)
 {
     columns.clear();
     // One budget for the lookup tables of the whole record: it is read for every loaded log.
-    qint64 cell_budget = zmtable::max_record_cells;
+    qint64 cell_budget = budgets::table_cells;
     read_nested_records(record, QStringLiteral("N"), QStringLiteral("@COL"),
                         [this, &cell_budget](const settings_record& nested)
                         {

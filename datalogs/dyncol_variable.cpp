@@ -1,6 +1,7 @@
 #include "datalogs/dyncol_variable.h"
 
 #include "datalogs/zmdatalog.h"
+#include "seams/budgets.h"
 #include "store/settings_record.h"
 
 dyncol_variable::dyncol_variable(const dyncol_variable& other)
@@ -89,7 +90,7 @@ settings_record dyncol_variable::to_record() const
 
 bool dyncol_variable::from_record(const settings_record& record)
 {
-    qint64 cell_budget = zmtable::max_record_cells;
+    qint64 cell_budget = budgets::table_cells;
     return from_record(record, cell_budget);
 }
 

@@ -1,20 +1,13 @@
 #include "datalogs/log_tokenizer.h"
 
 #include "datalogs/log_storage.h"
+#include "seams/budgets.h"
 
 #include <QIODevice>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
-
-namespace
-{
-constexpr qsizetype max_data_field_size = 1024;
-// Far beyond any real log; a header with more fields is damage, refused before
-// its names are all stored.
-constexpr qint64 max_columns = 65536;
-} // namespace
 
 log_tokenizer::log_tokenizer(const log_read_options& options, log_storage& storage, QStringList& errors)
     : options(options), storage(storage), errors(errors)
@@ -74,7 +67,7 @@ Q_ALWAYS_INLINE log_tokenizer::status log_tokenizer::data_bytes(const char* byte
     if (role == line_role::skipped)
         return status::proceed;
     storage.append_pending(bytes, size);
-    if (role == line_role::data && storage.pending_size() > max_data_field_size)
+    if (role == line_role::data && storage.pending_size() > budgets::data_field_chars)
         return fail(QStringLiteral("Max field size exceeded, probably wrong seperator or misplaced "
                                    "quotation mark "),
                     line);
@@ -86,7 +79,7 @@ Q_ALWAYS_INLINE log_tokenizer::status log_tokenizer::end_field()
     store_field();
     ++fields_on_line;
     // A separator always opens one more field.
-    if (role == line_role::header && fields_on_line >= max_columns)
+    if (role == line_role::header && fields_on_line >= budgets::log_columns)
         return fail(QStringLiteral("Too many columns on line "), line);
     if (role == line_role::data && columns > 0 && fields_on_line >= columns)
     {

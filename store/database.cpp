@@ -10,6 +10,7 @@
 #include <QSqlRecord>
 #include <QStringList>
 
+#include "seams/budgets.h"
 #include <algorithm>
 #include <optional>
 
@@ -304,7 +305,7 @@ QList<settings_record> load_records(const QString& table)
     query.setForwardOnly(true);
     if (!exec_reported(query, "SELECT ID,NAME,VALUE FROM " + table + " ORDER BY NAME"))
         return records;
-    qint64 budget = max_loaded_record_bytes;
+    qint64 budget = budgets::listed_record_bytes;
     while (query.next())
     {
         const QString text = query.value(2).toString();

@@ -36,8 +36,7 @@ bool set_config(const QString& key, const QVariant& value);
 
 // `table` is one of the five record tables, never text from outside; any other name
 // is refused (an empty list, -1) without touching the database.
-// Rows are decoded up to this many inflated bytes per call; the rest are left out.
-constexpr qint64 max_loaded_record_bytes = 256 * 1024 * 1024;
+// Rows are decoded up to `budgets::listed_record_bytes` per call; the rest are left out.
 QList<settings_record> load_records(const QString& table);
 qint32 insert_record(const QString& table, const settings_record& record);
 qint32 update_record(const QString& table, const settings_record& record);

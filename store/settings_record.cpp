@@ -6,15 +6,12 @@
 #include <QStringList>
 #include <QtEndian>
 
+#include "seams/budgets.h"
 #include <array>
 #include <zlib.h>
 
 namespace
 {
-// A record text never inflates anywhere near this.
-constexpr quint32 max_uncompressed_size = 64 * 1024 * 1024;
-// Lists of lists are never stored; the limit only keeps damaged input off the stack.
-constexpr int max_list_depth = 16;
 
 void set_stream_version(QDataStream& stream)
 {
@@ -85,7 +82,7 @@ bool read_list(QDataStream& in, QVariant& value, int depth)
         return false;
     const bool strings = type == QMetaType::QStringList;
     const qint64 min_element_size = strings ? 4 : 5; // text count; variant type id and null flag
-    if (depth >= max_list_depth || count > in.device()->bytesAvailable() / min_element_size)
+    if (depth >= budgets::record_list_depth || count > in.device()->bytesAvailable() / min_element_size)
         return fail(in);
     if (strings)
     {
@@ -168,7 +165,7 @@ QByteArray uncompress_bounded(const QByteArray& compressed)
     if (compressed.size() < qsizetype(sizeof(quint32)))
         return {};
     const quint32 claimed = qFromBigEndian<quint32>(compressed.constData());
-    if (claimed == 0 || claimed > max_uncompressed_size)
+    if (claimed == 0 || claimed > budgets::record_uncompressed_bytes)
         return {};
     QByteArray out(qsizetype(claimed), Qt::Uninitialized);
     z_stream zs{};
@@ -283,7 +280,7 @@ qint64 decoded_record_size(const QString& text)
     if (bytes.size() < qsizetype(sizeof(quint32)))
         return 0;
     const quint32 claimed = qFromBigEndian<quint32>(bytes.constData());
-    return claimed <= max_uncompressed_size ? claimed : 0;
+    return claimed <= budgets::record_uncompressed_bytes ? claimed : 0;
 }
 
 QByteArray pack_record(const settings_record& record)

@@ -7,6 +7,7 @@
 #include "tablemodules/xdf_reader.h"
 #include "ui_import_xdf_dialog.h"
 
+#include "seams/budgets.h"
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -55,8 +56,9 @@ bool import_xdf_dialog::read_file(const QString& path)
     set_config(last_dir_key, QFileInfo(path).absolutePath());
     const QString failure = QStringLiteral("Could not read XDF file: ");
     // Read one byte past the limit, so that a file that is not a plain file is bounded too.
-    const QByteArray data = file.size() > max_xdf_bytes ? QByteArray() : file.read(max_xdf_bytes + 1);
-    if (file.size() > max_xdf_bytes || data.size() > max_xdf_bytes)
+    const QByteArray data =
+        file.size() > budgets::xdf_bytes ? QByteArray() : file.read(budgets::xdf_bytes + 1);
+    if (file.size() > budgets::xdf_bytes || data.size() > budgets::xdf_bytes)
     {
         module::show_error(failure + QStringLiteral("file larger than 64 MB"));
         return false;

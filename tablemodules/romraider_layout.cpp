@@ -2,6 +2,7 @@
 
 #include "tables/table_axis.h"
 
+#include "seams/budgets.h"
 #include <QStringTokenizer>
 
 bool read_romraider_layout(const QString& text, romraider_layout& layout)
@@ -22,13 +23,13 @@ bool read_romraider_layout(const QString& text, romraider_layout& layout)
             return false;
         if (line_number == 1)
         {
-            if (line.count(QLatin1Char('\t')) >= table_axis::max_text_breakpoints)
+            if (line.count(QLatin1Char('\t')) >= budgets::axis_text_breakpoints)
                 return false;
             x = line.toString().split(QLatin1Char('\t'));
         }
         else if (line_number > 1)
         {
-            if (y.size() >= table_axis::max_text_breakpoints)
+            if (y.size() >= budgets::axis_text_breakpoints)
                 return false;
             y.append(line.left(line.indexOf(QLatin1Char('\t'))).toString());
         }

@@ -2,6 +2,7 @@
 
 #include "tablemodules/axis_text.h"
 
+#include "seams/budgets.h"
 #include <QXmlStreamReader>
 
 namespace
@@ -20,9 +21,10 @@ public:
             switch (reader.readNext())
             {
             case QXmlStreamReader::StartElement:
-                if (++depth > max_xdf_depth)
+                if (++depth > budgets::xdf_depth)
                 {
-                    reader.raiseError(QStringLiteral("elements nested deeper than %1").arg(max_xdf_depth));
+                    reader.raiseError(
+                        QStringLiteral("elements nested deeper than %1").arg(budgets::xdf_depth));
                     break;
                 }
                 start_element();

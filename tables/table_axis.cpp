@@ -6,6 +6,7 @@
 #include <QLocale>
 #include <QStringList>
 
+#include "seams/budgets.h"
 #include <algorithm>
 #include <cmath>
 
@@ -106,7 +107,7 @@ bool table_axis::from_text(const QString& text)
         const qsizetype bar = all.indexOf(QLatin1Char('|'), from);
         const double v = all.mid(from, bar < 0 ? -1 : bar - from).toDouble(&ok);
         if (!ok || !std::isfinite(v) || (!values.isEmpty() && !(values.last() < v)) ||
-            values.size() >= max_text_breakpoints)
+            values.size() >= budgets::axis_text_breakpoints)
         {
             values.clear();
             return false;

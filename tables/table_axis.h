@@ -1,5 +1,6 @@
 #pragma once
 
+#include "seams/budgets.h"
 #include <QHashFunctions>
 #include <QList>
 #include <QString>
@@ -52,9 +53,8 @@ public:
     // "*NAME|PRECISION|v1|v2|..." with values in the 6-digit general form.
     QString to_text() const;
     // Refuses, with no values left, a text whose breakpoints are not finite numbers in
-    // strictly increasing order or number more than `max_text_breakpoints`.
+    // strictly increasing order or number more than `budgets::axis_text_breakpoints`.
     bool from_text(const QString& text);
-    static constexpr qsizetype max_text_breakpoints = 10'000'000;
 
     void guess_precision();
 };

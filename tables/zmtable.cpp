@@ -4,6 +4,7 @@
 #include "tables/interpolation_choice.h"
 #include "tables/number_format.h"
 
+#include "seams/budgets.h"
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -304,7 +305,7 @@ bool zmtable::from_record(const settings_record& record, qint64 max_cells)
     if (!y.from_text(record.get_value(QStringLiteral("YAXIS")).toString()))
         return false;
     const qint64 cells = qint64(qMax(x.get_count(), 1)) * y.get_count();
-    if (cells > std::min(max_cells, max_record_cells))
+    if (cells > std::min(max_cells, budgets::table_cells))
         return false;
 
     set_axes(x, y, interpolation_choice::clear_all, 0);

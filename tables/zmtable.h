@@ -1,5 +1,6 @@
 #pragma once
 
+#include "seams/budgets.h"
 #include "tables/zmtablemodel.h"
 
 class settings_record;
@@ -55,12 +56,9 @@ public:
     // The STOREDTABLE record; the caller names it.
     settings_record to_record() const;
     // False with the table untouched for unreadable, non-increasing or oversized axes
-    // (more cells than `max_cells`, or than `max_record_cells`); false with the new axes
+    // (more cells than `max_cells`, or than `budgets::table_cells`); false with the new axes
     // and every cell empty for a value list of the wrong length.
-    bool from_record(const settings_record& record, qint64 max_cells = max_record_cells);
-
-    // Larger records are refused rather than allocated.
-    static constexpr qint64 max_record_cells = 10'000'000;
+    bool from_record(const settings_record& record, qint64 max_cells = budgets::table_cells);
 
 private:
     qsizetype cell_index(int row, int col) const { return qsizetype(row) * get_column_count() + col; }

@@ -33,10 +33,6 @@ public:
     int get_precision() const { return precision_; }
     const color_scale& get_color_scale() const { return color_scale_; }
 
-    // No label column or column is laid out wider than this many characters, and no
-    // longer text is measured or drawn: a column clips its text anyway.
-    static constexpr int max_layout_chars = 1000;
-
     // The view settings: COLORSCALE, PRECISION and FONT_SIZE.
     settings_record to_record() const;
     bool from_record(const settings_record& record);

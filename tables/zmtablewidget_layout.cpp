@@ -4,6 +4,7 @@
 #include "tables/zmtablemodel.h"
 #include "tables/zmtablewidget.h"
 
+#include "seams/budgets.h"
 #include <algorithm>
 
 namespace
@@ -38,7 +39,7 @@ void zmtablewidget::layout_bands()
 
 int zmtablewidget::text_width(int chars) const
 {
-    chars = std::min(chars, max_layout_chars);
+    chars = std::min(chars, budgets::layout_chars);
     return chars > 0 ? fontMetrics().boundingRect(QString(chars, QLatin1Char('_'))).width() : 0;
 }
 
@@ -107,7 +108,8 @@ void zmtablewidget::layout_columns()
     int total = label_column_.width();
     for (int col = 0; col < count; ++col)
     {
-        const int chars = std::min(common ? common_width_ : model_->get_column_width(col), max_layout_chars);
+        const int chars =
+            std::min(common ? common_width_ : model_->get_column_width(col), budgets::layout_chars);
         const int w = text_width(chars) + 2 * margin_;
         column_chars_.append(chars);
         column_rects_.append(corners(x, table_area_.top(), x + w - 1, table_area_.bottom()));

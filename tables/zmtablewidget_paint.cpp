@@ -6,6 +6,7 @@
 #include "tables/zmtablemodel.h"
 #include "tables/zmtablewidget.h"
 
+#include "seams/budgets.h"
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -15,13 +16,13 @@ namespace
 // very long text only to clip it would cost seconds per frame.
 QString visible_end(const QString& text)
 {
-    return text.size() > zmtablewidget::max_layout_chars ? text.right(zmtablewidget::max_layout_chars) : text;
+    return text.size() > budgets::layout_chars ? text.right(budgets::layout_chars) : text;
 }
 
 // What a column can show of a left-aligned text: its start.
 QString visible_start(const QString& text)
 {
-    return text.left(zmtablewidget::max_layout_chars);
+    return text.left(budgets::layout_chars);
 }
 } // namespace
 

@@ -351,8 +351,7 @@ private slots:
         zmanalysis analysis;
         QVERIFY(analysis.from_record(record));
         QVERIFY(!analysis.is_configured());
-        QVERIFY(qint64(analysis.get_column_count()) * analysis.get_row_count() <=
-                zmanalysis::max_record_cells);
+        QVERIFY(qint64(analysis.get_column_count()) * analysis.get_row_count() <= budgets::analysis_cells);
         const auto log = load_log("RPM,LOAD,AFR\n500,10,14\n");
         analysis.analyze({log.get()});
         QVERIFY(analysis.get_errors().isEmpty());
@@ -360,4 +359,5 @@ private slots:
 };
 
 QTEST_MAIN(tst_analysis_model)
+#include "seams/budgets.h"
 #include "tst_analysis_model.moc"

@@ -235,7 +235,7 @@ private slots:
         zmtablewidget view;
         view.set_model(&model);
         show(view, {600, 200});
-        const int widest = chars_width(view, zmtablewidget::max_layout_chars) + 6;
+        const int widest = chars_width(view, budgets::layout_chars) + 6;
         QCOMPARE(view.column_rect(0).width(), widest);
         QCOMPARE(view.label_column().width(), widest);
         QElapsedTimer timer;
@@ -444,4 +444,5 @@ private slots:
 };
 
 QTEST_MAIN(tst_view)
+#include "seams/budgets.h"
 #include "tst_view.moc"

@@ -197,15 +197,16 @@ void tst_xdf_reader::nesting_limit()
             QByteArray("<a>").repeated(depth - 1) + QByteArray("</a>").repeated(depth - 1) + "</XDFFORMAT>";
         return xml;
     };
-    QXmlStreamReader deepest(nested(max_xdf_depth));
+    QXmlStreamReader deepest(nested(budgets::xdf_depth));
     QCOMPARE(parse_xdf(deepest).size(), 1);
     QVERIFY2(!deepest.hasError(), qPrintable(deepest.errorString()));
 
-    QXmlStreamReader too_deep(nested(max_xdf_depth + 1));
+    QXmlStreamReader too_deep(nested(budgets::xdf_depth + 1));
     parse_xdf(too_deep);
     QVERIFY(too_deep.hasError());
     QVERIFY(too_deep.errorString().contains("nested deeper than 256"));
 }
 
 QTEST_GUILESS_MAIN(tst_xdf_reader)
+#include "seams/budgets.h"
 #include "tst_xdf_reader.moc"

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QtGlobal>
+
+// Every bound on outside input, in one place. Input is bounded as a whole (a file, a
+// record text, a clipboard text), not only per item: a small input must not make the
+// program allocate or work without bound.
+namespace budgets
+{
+// Settings records (database rows, configuration values, clipboard record texts).
+// A record text never inflates anywhere near this.
+constexpr quint32 record_uncompressed_bytes = 64 * 1024 * 1024;
+// Lists of lists are never stored; the limit only keeps damaged input off the stack.
+constexpr int record_list_depth = 16;
+// One listing of a record table keeps at most this much memory of decoded rows; the
+// rest are left out as undecodable.
+constexpr qint64 listed_record_bytes = 256 * 1024 * 1024;
+
+// Tables.
+// A stored static table and one read from a record: far beyond any calibration table,
+// small enough to allocate (80 MB of doubles).
+constexpr qint64 table_cells = 10'000'000;
+// An analysis keeps several numbers per cell; a million cells already runs slowly.
+constexpr qint64 analysis_cells = 1'000'000;
+// Breakpoints in one axis text: bounds the list before any table is made from it.
+constexpr qsizetype axis_text_breakpoints = 10'000'000;
+// No name, label or column is laid out or measured wider than this many characters:
+// a column clips its text anyway, and Qt's text layout is linear in the length.
+constexpr int layout_chars = 1000;
+
+// Logs.
+// A data field longer than this is no number; the tokenizer stops keeping it.
+constexpr qsizetype data_field_chars = 1024;
+// Far beyond any real log; a header with more fields is damage, refused before its
+// names are all stored.
+constexpr qint64 log_columns = 65536;
+
+// XDF files.
+// Files above this size are refused before they are read.
+constexpr qint64 xdf_bytes = 64 * 1024 * 1024;
+// Deeper element nesting is an error: the reader's tag stack would grow with the file.
+constexpr int xdf_depth = 256;
+} // namespace budgets
