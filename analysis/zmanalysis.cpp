@@ -46,6 +46,16 @@ QString parser_message(const mu::Parser::exception_type& error)
 
 zmanalysis::zmanalysis() = default;
 
+QString zmanalysis::layout_refusal(const table_axis& x, const table_axis& y)
+{
+    const qint64 cells = qint64(std::max(1, x.get_count())) * y.get_count();
+    if (cells <= budgets::analysis_cells)
+        return QString();
+    return QStringLiteral("The layout has %1 cells; an analysis holds at most %2.")
+        .arg(cells)
+        .arg(budgets::analysis_cells);
+}
+
 void zmanalysis::set_axes(const table_axis& x, const table_axis& y)
 {
     x_axis = x;
@@ -187,19 +197,28 @@ bool zmanalysis::from_record(const settings_record& record)
         x_axis.from_text(record.get_value(key_x_axis).toString());
         x_axis.name = record.get_value(key_x_axis_name).toString();
     }
-    // Axes from outside that would ask for an absurd number of cells are dropped like unreadable ones.
-    if (qint64(std::max(1, x_axis.get_count())) * y_axis.get_count() > budgets::analysis_cells)
-    {
-        x_axis.values.clear();
-        y_axis.values.clear();
-    }
+    const QVariantList packed_filters = record.get_value(key_filters).toList();
+    QString refusal = layout_refusal(x_axis, y_axis);
+    if (refusal.isEmpty() && packed_filters.size() > budgets::analysis_filters)
+        refusal = QStringLiteral("The record has %1 filters; an analysis holds at most %2.")
+                      .arg(packed_filters.size())
+                      .arg(budgets::analysis_filters);
 
     filters.clear();
-    for (const QVariant& element : record.get_value(key_filters).toList())
+    if (refusal.isEmpty())
     {
-        settings_record nested;
-        unpack_record(nested, element.toByteArray());
-        filters.append(analysis_filter::from_record(nested));
+        for (const QVariant& element : packed_filters)
+        {
+            settings_record nested;
+            unpack_record(nested, element.toByteArray());
+            filters.append(analysis_filter::from_record(nested));
+        }
+    }
+    else
+    {
+        // Unconfigured, like axes that do not read: no run takes what is over the budget.
+        x_axis.values.clear();
+        y_axis.values.clear();
     }
     method = record.get_value(key_method).toInt();
     display_mode = record.get_value(key_display).toInt();
@@ -209,7 +228,10 @@ bool zmanalysis::from_record(const settings_record& record)
     strict_range = record.get_value(key_strict_range).toBool();
     equation = record.get_value(key_equation).toString();
     reset_cells();
-    return true;
+    if (refusal.isEmpty())
+        return true;
+    errors.append(refusal);
+    return false;
 }
 
 bool zmanalysis::has_cell(int col, int row) const

@@ -56,6 +56,8 @@ public:
     void set_method(int value) { method = value; }
     int get_display_code() const { return display_mode; }
 
+    // Why an analysis cannot take these axes (more cells than the budget); empty when it can.
+    static QString layout_refusal(const table_axis& x, const table_axis& y);
     void set_axes(const table_axis& x, const table_axis& y);
     void set_data_column(const QString& name) { value_column = name; }
     QString get_data_column() const { return value_column; }
@@ -74,6 +76,8 @@ public:
     void analyze(const QList<zmdatalog*>& logs);
 
     settings_record to_record() const;
+    // False, with the reason in the error list, for a record over a budget (cells of the
+    // layout, filters): the analysis is then left without breakpoints and filters.
     bool from_record(const settings_record& record);
 
     // The accumulator of a cell; outside the cells, a zero cell.

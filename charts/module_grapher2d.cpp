@@ -5,6 +5,7 @@
 #include "charts/chart_config_item.h"
 #include "charts/chart_element_dialog.h"
 #include "datalogs/zmdatalog.h"
+#include "seams/budgets.h"
 #include "store/database_dialog.h"
 #include "ui_module_grapher2d.h"
 
@@ -310,6 +311,9 @@ bool module_grapher2d::from_record(const settings_record& record)
     }
     reset_plot();
     const int count = record.get_value(QStringLiteral("COUNT"), 0).toInt();
+    // Damage like a missing series, found before any series is built.
+    if (count > budgets::chart_series)
+        return false;
     for (int i = 0; i < count; ++i)
     {
         const settings_record series = record.get_record(series_key(i));

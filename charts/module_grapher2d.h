@@ -33,8 +33,8 @@ public:
     zmtablemodel* get_model() const override;
 
     settings_record to_record() const;
-    // False when a series record is missing or out of order; the series read
-    // before it stay.
+    // False when COUNT is over the series budget (no series is built), or when a
+    // series record is missing or out of order (the series read before it stay).
     bool from_record(const settings_record& record);
     // Empties the chart and sets it up.
     void reset_plot();

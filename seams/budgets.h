@@ -22,6 +22,11 @@ constexpr qint64 listed_record_bytes = 256 * 1024 * 1024;
 constexpr qint64 table_cells = 10'000'000;
 // An analysis keeps several numbers per cell; a million cells already runs slowly.
 constexpr qint64 analysis_cells = 1'000'000;
+// A real analysis uses a handful; every filter is tested on every record of every run,
+// and every control change runs again.
+constexpr qsizetype analysis_filters = 100;
+// The colour dialog edits 25; every painted cell searches the points for its colour.
+constexpr qsizetype color_scale_points = 1000;
 // Breakpoints in one axis text: bounds the list before any table is made from it.
 constexpr qsizetype axis_text_breakpoints = 10'000'000;
 // No name, label or column is laid out or measured wider than this many characters:
@@ -34,6 +39,11 @@ constexpr qsizetype data_field_chars = 1024;
 // Far beyond any real log; a header with more fields is damage, refused before its
 // names are all stored.
 constexpr qint64 log_columns = 65536;
+
+// Charts.
+// Every series has a value axis of its own beside the others and a copy of a whole log
+// column; 64 axes are already wider than a screen.
+constexpr int chart_series = 64;
 
 // XDF files.
 // Files above this size are refused before they are read.

@@ -1,5 +1,6 @@
 #include "tables/color_scale.h"
 
+#include "seams/budgets.h"
 #include "store/settings_record.h"
 #include "tables/zmtablemodel.h"
 
@@ -100,7 +101,8 @@ bool color_scale::from_record(const settings_record& record)
 {
     points_.clear();
     const QVariantList list = record.get_value(QStringLiteral("POINTS")).toList();
-    if (list.size() % 2 != 0)
+    // Every painted cell searches the points: a list beyond the budget is damage, like an odd one.
+    if (list.size() % 2 != 0 || list.size() / 2 > budgets::color_scale_points)
         return false;
     for (int i = 0; i < list.size(); i += 2)
         points_.append({list[i].value<QColor>(), list[i + 1].toDouble()});

@@ -34,7 +34,8 @@ public:
     void set_no_match_color(const QColor& color) { no_match_color_ = color; }
 
     settings_record to_record() const;
-    // False (and no points) when the stored list is not made of pairs.
+    // False (and no points) when the stored list is not made of pairs, or holds more
+    // points than a scale may have.
     bool from_record(const settings_record& record);
 
 private:

@@ -330,13 +330,6 @@ private slots:
                                    << "*LOAD|0|10|abc";
         QTest::newRow("Y without values") << "*RPM|0|500|1000"
                                           << "*LOAD|0|";
-        QString huge_x = "*RPM|0";
-        for (int i = 0; i < 1001; ++i)
-            huge_x += "|" + QString::number(i);
-        QString huge_y = "*LOAD|0";
-        for (int i = 0; i < 1000; ++i)
-            huge_y += "|" + QString::number(i);
-        QTest::newRow("more cells than allowed") << huge_x << huge_y;
     }
     void unusable_record_axes_leave_analysis_unconfigured()
     {
@@ -351,10 +344,57 @@ private slots:
         zmanalysis analysis;
         QVERIFY(analysis.from_record(record));
         QVERIFY(!analysis.is_configured());
-        QVERIFY(qint64(analysis.get_column_count()) * analysis.get_row_count() <= budgets::analysis_cells);
         const auto log = load_log("RPM,LOAD,AFR\n500,10,14\n");
         analysis.analyze({log.get()});
         QVERIFY(analysis.get_errors().isEmpty());
+    }
+
+    void records_over_a_budget_are_refused_data()
+    {
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("filter_count");
+        QTest::addColumn<QString>("refusal");
+        const int filters = int(budgets::analysis_filters);
+        QTest::newRow("as many cells as allowed") << 1000 << 1000 << 0 << QString();
+        QTest::newRow("one column more")
+            << 1001 << 1000 << 0
+            << QString("The layout has 1001000 cells; an analysis holds at most 1000000.");
+        QTest::newRow("as many filters as allowed") << 2 << 2 << filters << QString();
+        QTest::newRow("one filter more")
+            << 2 << 2 << filters + 1
+            << QString("The record has %1 filters; an analysis holds at most %2.")
+                   .arg(filters + 1)
+                   .arg(filters);
+    }
+    void records_over_a_budget_are_refused()
+    {
+        QFETCH(int, columns);
+        QFETCH(int, rows);
+        QFETCH(int, filter_count);
+        QFETCH(QString, refusal);
+        const auto breakpoints = [](int count)
+        {
+            QList<double> values;
+            for (int i = 0; i < count; ++i)
+                values.append(i);
+            return values;
+        };
+        settings_record record;
+        record.set_value("XAXIS", make_axis("RPM", breakpoints(columns)).to_text());
+        record.set_value("XAXISNAME", "RPM");
+        record.set_value("YAXIS", make_axis("LOAD", breakpoints(rows)).to_text());
+        record.set_value("YAXISNAME", "LOAD");
+        record.set_value("DATACOL", "AFR");
+        const QByteArray filter = pack_record(make_filter("RPM", op_greater, 0).to_record());
+        record.set_value("FILTERS", QVariantList(filter_count, filter));
+        zmanalysis analysis;
+        const bool read = refusal.isEmpty();
+        QCOMPARE(analysis.from_record(record), read);
+        QCOMPARE(analysis.get_errors(), read ? QStringList() : QStringList{refusal});
+        // Refused: nothing that a run would take so long over is kept.
+        QCOMPARE(analysis.is_configured(), read);
+        QCOMPARE(analysis.get_filters().size(), read ? filter_count : 0);
     }
 };
 

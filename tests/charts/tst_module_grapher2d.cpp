@@ -6,6 +6,7 @@
 #include "datalogs/dyncol_list.h"
 #include "datalogs/module_datalog.h"
 #include "fake_module.h"
+#include "seams/budgets.h"
 
 #include <QApplication>
 #include <QFile>
@@ -266,11 +267,16 @@ private slots:
         QVERIFY(chart.from_record(written));
         QCOMPARE(left_axes(chart.get_plot()), 2);
         QCOMPARE(labels_of(chart.get_plot()), (QStringList{"a", "b"}));
+
+        QVERIFY(chart.from_record(chart_record(QList<series>(budgets::chart_series, two_series[1]))));
+        QCOMPARE(chart.get_plot()->graphCount(), budgets::chart_series);
+        QCOMPARE(chart.get_plot()->graph(budgets::chart_series - 1)->dataCount(), 3);
     }
 
     void broken_records_data()
     {
         QTest::addColumn<settings_record>("record");
+        QTest::addColumn<int>("built");
         settings_record missing = chart_record(two_series);
         missing.set_value("COUNT", 3);
         settings_record wrong_n = chart_record(two_series);
@@ -281,15 +287,20 @@ private slots:
         settings_record bare;
         bare.set_value("LABEL", "a");
         no_n.set_record("GRAPH0", bare);
-        QTest::newRow("missing GRAPH2") << missing;
-        QTest::newRow("GRAPH1 with N = 5") << wrong_n;
-        QTest::newRow("GRAPH0 without N") << no_n;
+        QTest::newRow("missing GRAPH2") << missing << 2;
+        QTest::newRow("GRAPH1 with N = 5") << wrong_n << 1;
+        QTest::newRow("GRAPH0 without N") << no_n << 0;
+        // Well formed, but more than a chart takes: refused before any series is built.
+        QTest::newRow("one series too many")
+            << chart_record(QList<series>(budgets::chart_series + 1, two_series[0])) << 0;
     }
     void broken_records()
     {
         QFETCH(settings_record, record);
+        QFETCH(int, built);
         module_grapher2d chart(source.get());
         QVERIFY(!chart.from_record(record));
+        QCOMPARE(chart.get_plot()->graphCount(), built);
     }
 
     void clone_has_the_name_and_series()

@@ -1,3 +1,4 @@
+#include "seams/budgets.h"
 #include "store/settings_record.h"
 #include "tables/color_scale.h"
 
@@ -159,17 +160,35 @@ private slots:
         QCOMPARE(read.no_match_color(), QColor(Qt::magenta));
     }
 
+    void record_failures_data()
+    {
+        QTest::addColumn<QVariant>("points");
+        QTest::addColumn<bool>("read");
+        QTest::addColumn<int>("count");
+        QVariantList at_cap;
+        for (qsizetype i = 0; i < budgets::color_scale_points; ++i)
+            at_cap << QColor(red) << double(i);
+        QVariantList over_cap = at_cap;
+        over_cap << QColor(green) << double(budgets::color_scale_points);
+        QTest::newRow("no POINTS") << QVariant() << true << 0;
+        QTest::newRow("odd count") << QVariant(QVariantList{QColor(Qt::red), 1.0, QColor(Qt::blue)}) << false
+                                   << 0;
+        QTest::newRow("as many points as allowed")
+            << QVariant(at_cap) << true << int(budgets::color_scale_points);
+        QTest::newRow("one point more") << QVariant(over_cap) << false << 0;
+    }
     void record_failures()
     {
+        QFETCH(QVariant, points);
+        QFETCH(bool, read);
+        QFETCH(int, count);
+        settings_record record;
+        if (points.isValid())
+            record.set_value("POINTS", points);
         color_scale scale = three_points();
-        settings_record odd;
-        odd.set_value("POINTS", QVariantList{QColor(Qt::red), 1.0, QColor(Qt::blue)});
-        QVERIFY(!scale.from_record(odd));
-        QVERIFY(scale.points().isEmpty());
-
-        scale = three_points();
-        QVERIFY(scale.from_record(settings_record()));
-        QVERIFY(scale.points().isEmpty());
+        QCOMPARE(scale.from_record(record), read);
+        QCOMPARE(scale.points().size(), count);
+        QCOMPARE(scale.no_match_color(), no_match);
     }
 
     void record_order_is_kept()
