@@ -10,7 +10,6 @@
 #include "tablemodules/table_config_dialog.h"
 #include "ui_module_analyzer.h"
 
-#include "seams/budgets.h"
 #include <QApplication>
 #include <QScopedValueRollback>
 #include <QSignalBlocker>
@@ -194,12 +193,10 @@ void module_analyzer::configure_layout()
 void module_analyzer::apply_layout(const table_axis& x, const table_axis& y)
 {
     // Breakpoints may come from pasted text or definition files: bound the cells like a record's.
-    const qint64 cells = qint64(std::max(1, x.get_count())) * y.get_count();
-    if (cells > budgets::analysis_cells)
+    const QString refusal = zmanalysis::layout_refusal(x, y);
+    if (!refusal.isEmpty())
     {
-        show_error(QStringLiteral("The layout has %1 cells; an analysis holds at most %2.")
-                       .arg(cells)
-                       .arg(budgets::analysis_cells));
+        show_error(refusal);
         return;
     }
     analysis->set_axes(x, y);
@@ -349,9 +346,13 @@ QAbstractButton* module_analyzer::display_button(int code) const
 bool module_analyzer::from_record(const settings_record& record)
 {
     const settings_record settings = record.get_record(key_analysis);
-    // Every named column in every log, checked before anything changes.
+    // Budgets, then every named column in every log, checked before anything changes.
     zmanalysis trial;
-    trial.from_record(settings);
+    if (!trial.from_record(settings))
+    {
+        show_error(trial.get_errors().join(QLatin1Char('\n')));
+        return false;
+    }
     for (const zmdatalog* log : live_sources())
     {
         if (!trial.resolve_columns(*log))

@@ -36,8 +36,8 @@ public:
 
     // The ANALYSIS record; empty while the analysis is not configured.
     settings_record to_record() const;
-    // False, with a message and nothing changed, when a source log lacks a column the
-    // record names. The caller runs the analysis.
+    // False, with a message and nothing changed, when the record is over a budget of the
+    // analysis or a source log lacks a column it names. The caller runs the analysis.
     bool from_record(const settings_record& record);
     // Decimals worth showing for a column: from the largest magnitude of its first 5000 rows.
     static int estimate_precision(const QString& column, const zmdatalog& log);

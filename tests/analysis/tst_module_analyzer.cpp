@@ -9,6 +9,7 @@
 #include "datalogs/zmdatalog.h"
 #include "log_fixture.h"
 #include "modal_script.h"
+#include "seams/budgets.h"
 #include "store/settings_record.h"
 #include "tablemodules/table_config_dialog.h"
 #include "tables/zmtablewidget.h"
@@ -441,23 +442,46 @@ private slots:
         QCOMPARE(pasted.get_name(), QString("V\n VS Y"));
     }
 
-    void restore_with_missing_column_changes_nothing()
+    void refused_restore_changes_nothing_data()
     {
+        QTest::addColumn<QVariantMap>("changes"); // to the module's own ANL record
+        QTest::addColumn<QString>("message");
+        QList<double> many;
+        for (int i = 0; i < 1001; ++i)
+            many.append(i);
+        QTest::newRow("a column a log lacks") << QVariantMap{{"DATACOL", "G"}} << refactoring;
+        // The same box as the same layout gets in the layout dialog.
+        QTest::newRow("more cells than allowed")
+            << QVariantMap{{"XAXIS", make_axis("X", many).to_text()},
+                           {"YAXIS", make_axis("Y", many).to_text()}}
+            << QString("The layout has 1002001 cells; an analysis holds at most 1000000.");
+        const QByteArray filter = pack_record(make_filter("F", op_greater_equal, 0).to_record());
+        QTest::newRow("more filters than allowed")
+            << QVariantMap{{"FILTERS", QVariantList(budgets::analysis_filters + 1, filter)}}
+            << QString("The record has %1 filters; an analysis holds at most %2.")
+                   .arg(budgets::analysis_filters + 1)
+                   .arg(budgets::analysis_filters);
+    }
+    void refused_restore_changes_nothing()
+    {
+        QFETCH(QVariantMap, changes);
+        QFETCH(QString, message);
         auto m = configured();
-        auto source = configured();
-        {
-            modal_script boxes;
-            answer_boxes(boxes, 1);
-            part<column_button>(*source, "data_selector")->set_column("G");
-        }
         const settings_record before = m->to_record();
+        settings_record anl = before.get_record("ANL");
+        for (auto it = changes.cbegin(); it != changes.cend(); ++it)
+            anl.set_value(it.key(), it.value());
+        settings_record record = before;
+        record.set_record("ANL", anl);
+        record.name = "Idle";
         const QString cells = cells_of(*m->get_model());
         modal_script script;
         script.on_dialog(press_button(QMessageBox::Ok));
-        QVERIFY(!m->from_record(source->to_record()));
-        QCOMPARE(script.seen(), QStringList({refactoring}));
+        QVERIFY(!m->from_record(record));
+        QCOMPARE(script.seen(), QStringList({message}));
         QCOMPARE(anl_text(m->to_record()), anl_text(before));
         QCOMPARE(part<column_button>(*m, "data_selector")->column(), QString("V"));
+        QCOMPARE(part<QPushButton>(*m, "filter_btn")->text(), QString("Filters (0)"));
         QCOMPARE(m->get_name(), QString("V\n VS X\n VS Y"));
         QCOMPARE(cells_of(*m->get_model()), cells);
     }
