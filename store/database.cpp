@@ -238,12 +238,12 @@ bool check_schema()
         }
     }
     const std::optional<QVariant> stored = read_config("VERSION", -1);
-    bool readable = false;
-    const int version = stored ? stored->toInt(&readable) : 0;
-    // A version that cannot be read says nothing about the file's age; the
-    // migration drops tables, so it runs only on a version actually read.
-    if (!readable)
+    // A failed read says nothing about the file's age, and the migration drops tables.
+    if (!stored)
         return false;
+    // A stored version that is no number reads as 0: the file is migrated as an old one,
+    // which also creates any record table it lacks.
+    const int version = stored->toInt();
     if (version < schema_version)
         migrate_schema(version);
     return true;

@@ -136,6 +136,8 @@ private slots:
         QTest::newRow("version 18") << QVariant(18) << false;
         QTest::newRow("version 20") << QVariant(20) << true;
         QTest::newRow("no VERSION row") << QVariant() << false;
+        QTest::newRow("VERSION no number") << QVariant("twenty") << false;
+        QTest::newRow("VERSION a number in text") << QVariant("20") << true;
     }
     void migration()
     {
