@@ -142,9 +142,9 @@ bool read_variant(QDataStream& in, QVariant& value, int depth)
     }
 }
 
-// Reads (key, value) pairs to the end; a pair cut short by damage is dropped
-// and reading stops there.
-void read_pairs(QDataStream& in, settings_values& values)
+// Reads (key, value) pairs to the end; false at the first damaged pair or a type that
+// is not stored, keeping the pairs before it.
+bool read_pairs(QDataStream& in, settings_values& values)
 {
     while (!in.atEnd())
     {
@@ -152,9 +152,10 @@ void read_pairs(QDataStream& in, settings_values& values)
         QVariant value;
         in >> key;
         if (!stream_ok(in) || !read_variant(in, value, 0))
-            return;
+            return false;
         values.insert(key, value);
     }
+    return true;
 }
 
 // The qCompress form: a 4-byte big-endian size, then a zlib stream. Inflates into
@@ -260,7 +261,13 @@ bool decode_record(settings_record& record, const QString& text, const QString& 
     if (!stream_ok(in) || tag != expected_tag)
         return false;
     record.tag = tag;
-    read_pairs(in, record.values_);
+    // The check bytes passed, so a pair that does not read is no cut-off stream: it holds
+    // something this program never writes, and keeping the pairs before it would lose the rest.
+    if (!read_pairs(in, record.values_))
+    {
+        record.values_.clear();
+        return false;
+    }
     record.valid_ = true;
     return true;
 }

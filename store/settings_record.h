@@ -18,7 +18,7 @@ using settings_values = QMap<QString, QVariant>; // ascending by UTF-16 code uni
 // A tagged map of named values with one text form, used in the database, the
 // configuration and on the clipboard. The stored variant types are bool, int,
 // qlonglong, double, QString, QStringList, QByteArray (a nested record),
-// QVariantList of those, and QColor; nothing else reads back.
+// QVariantList of those, and QColor; any other type reads as damage.
 class settings_record : public profile_entry
 {
 public:
@@ -49,7 +49,8 @@ QString encode_record(const settings_record& record, const QString& tag);
 // The bytes of the text form before compression, check bytes included.
 QByteArray record_stream_bytes(const settings_record& record, const QString& tag);
 // Reads a text form. Fails, leaving the values untouched, on empty or damaged
-// text or wrong check bytes; a wrong tag leaves the values empty. Name and id stay.
+// text or wrong check bytes; a wrong tag, a damaged pair or a type that is not stored
+// leaves the values empty. Name and id stay.
 bool decode_record(settings_record& record, const QString& text, const QString& expected_tag);
 // The bytes that decoding the text would inflate, read from its head alone; 0 for a
 // text that decoding refuses before inflating.

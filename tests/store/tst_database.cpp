@@ -440,6 +440,9 @@ private slots:
         run_sql_query("INSERT INTO STOREDTABLE (NAME,VALUE) VALUES('c', 'garbage')");
         run_sql_query("INSERT INTO STOREDTABLE (NAME,VALUE) VALUES('d', '" +
                       encode_record(named("d", 4), "GEOMETRY") + "')");
+        settings_record unstored = named("e", 5);
+        unstored.set_value("W", 5u);
+        QVERIFY(insert_record("STOREDTABLE", unstored) > 0);
 
         QList<settings_record> records = load_records("STOREDTABLE");
         QCOMPARE(names_of(records), (QStringList{"a", "b"}));
