@@ -39,6 +39,8 @@ QString with_compressed_bytes(const QString& text, const std::function<void(QByt
 }
 } // namespace
 
+Q_DECLARE_METATYPE(settings_record)
+
 class tst_settings_record : public QObject
 {
     Q_OBJECT
@@ -276,6 +278,37 @@ private slots:
         QVERIFY(unpack_record(unpacked, pack_record(record)));
         QCOMPARE(unpacked.values(), (settings_values{{"A", 1}}));
         QVERIFY(!config_value_from_bytes(config_value_to_bytes(value)).isValid());
+    }
+
+    // Elements that take far more memory than bytes in the text: a budget twice the
+    // inflated bytes refuses them, while a record decoded alone has room.
+    void memory_is_charged_per_element_data()
+    {
+        QTest::addColumn<settings_record>("record");
+        constexpr int count = 10000;
+        QTest::newRow("invalid variants in a list") << record_with("L", QVariantList(count));
+        QTest::newRow("empty texts in a list") << record_with("L", QStringList(count, QString("")));
+        QTest::newRow("short byte arrays in a list")
+            << record_with("L", QVariantList(count, QByteArray("x")));
+        QTest::newRow("empty lists in a list") << record_with("L", QVariantList(count, QVariantList()));
+        settings_record keys;
+        for (int i = 0; i < count; ++i)
+            keys.set_value(QString::number(i), QVariant());
+        QTest::newRow("keys of invalid values") << keys;
+    }
+    void memory_is_charged_per_element()
+    {
+        QFETCH(settings_record, record);
+        const QString text = encode_record(record, "COLORSCALE");
+
+        decode_budget memory(2 * record_stream_bytes(record, "COLORSCALE").size());
+        settings_record decoded;
+        QVERIFY(!decode_record(decoded, text, "COLORSCALE", memory));
+        QVERIFY(!decoded.is_valid());
+        QVERIFY(decoded.values().isEmpty());
+
+        QVERIFY(decode_record(decoded, text, "COLORSCALE"));
+        QCOMPARE(decoded.values(), record.values());
     }
 
     // Damage in the nested form keeps the complete pairs before it and never
