@@ -12,9 +12,13 @@ namespace budgets
 constexpr quint32 record_uncompressed_bytes = 64 * 1024 * 1024;
 // Lists of lists are never stored; the limit only keeps damaged input off the stack.
 constexpr int record_list_depth = 16;
-// One listing of a record table keeps at most this much memory of decoded rows; the
-// rest are left out as undecodable.
+// One listing of a record table inflates and keeps at most this much memory of decoded
+// rows, each element charged at its size in memory; the rest are left out as undecodable.
 constexpr qint64 listed_record_bytes = 256 * 1024 * 1024;
+// One record decoded alone (a paste, a configuration text, a nested record) takes at most
+// this much: room for the largest inflated record plus a text or byte array of that size
+// held at twice its bytes (Qt grows a block it reads in steps to the next power of two).
+constexpr qint64 record_memory_bytes = 256 * 1024 * 1024;
 
 // Tables.
 // A stored static table and one read from a record: far beyond any calibration table,

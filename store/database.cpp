@@ -238,12 +238,12 @@ bool check_schema()
         }
     }
     const std::optional<QVariant> stored = read_config("VERSION", -1);
-    bool readable = false;
-    const int version = stored ? stored->toInt(&readable) : 0;
-    // A version that cannot be read says nothing about the file's age; the
-    // migration drops tables, so it runs only on a version actually read.
-    if (!readable)
+    // A failed read says nothing about the file's age, and the migration drops tables.
+    if (!stored)
         return false;
+    // A stored version that is no number reads as 0: the file is migrated as an old one,
+    // which also creates any record table it lacks.
+    const int version = stored->toInt();
     if (version < schema_version)
         migrate_schema(version);
     return true;
@@ -296,7 +296,7 @@ bool set_config(const QString& key, const QVariant& value)
                          {key, config_value_to_bytes(value)});
 }
 
-QList<settings_record> load_records(const QString& table)
+QList<settings_record> load_records(const QString& table, qint64 memory)
 {
     QList<settings_record> records;
     if (!is_record_table(table))
@@ -305,20 +305,18 @@ QList<settings_record> load_records(const QString& table)
     query.setForwardOnly(true);
     if (!exec_reported(query, "SELECT ID,NAME,VALUE FROM " + table + " ORDER BY NAME"))
         return records;
-    qint64 budget = budgets::listed_record_bytes;
+    // A row may take far more memory than its text: one budget for the whole listing,
+    // charged as each row decodes, leaves out the rows past it like rows that do not decode.
+    decode_budget listing(memory);
+    constexpr qint64 listed_row_bytes = 2 * sizeof(settings_record); // the list grows by doubling
     while (query.next())
     {
-        const QString text = query.value(2).toString();
-        // Each row may inflate a lot from few bytes; rows past the budget are left
-        // out like rows that do not decode.
-        const qint64 size = decoded_record_size(text);
-        if (size > budget)
-            continue;
-        budget -= size;
         settings_record record;
         record.id = query.value(0).toInt();
         record.name = query.value(1).toString();
-        if (decode_record(record, text, table))
+        if (listing.charge(listed_row_bytes) &&
+            listing.charge_block(record.name.size() * qint64(sizeof(QChar))) &&
+            decode_record(record, query.value(2).toString(), table, listing))
             records.append(record);
     }
     return records;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "seams/budgets.h"
 #include "store/settings_record.h"
 
 #include <QList>
@@ -36,8 +37,9 @@ bool set_config(const QString& key, const QVariant& value);
 
 // `table` is one of the five record tables, never text from outside; any other name
 // is refused (an empty list, -1) without touching the database.
-// Rows are decoded up to `budgets::listed_record_bytes` per call; the rest are left out.
-QList<settings_record> load_records(const QString& table);
+// Rows are decoded until they have taken `memory` bytes, each charged for what it
+// inflates and keeps; the rest are left out.
+QList<settings_record> load_records(const QString& table, qint64 memory = budgets::listed_record_bytes);
 qint32 insert_record(const QString& table, const settings_record& record);
 qint32 update_record(const QString& table, const settings_record& record);
 qint32 delete_record(const QString& table, const settings_record& record);

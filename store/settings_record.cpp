@@ -45,127 +45,177 @@ bool stream_ok(const QDataStream& in)
     return in.status() == QDataStream::Ok;
 }
 
-bool fail(QDataStream& in)
-{
-    in.setStatus(QDataStream::ReadCorruptData);
-    return false;
-}
+// Every stored type fits in place in a QVariant, so beyond its slot (a map node, a list
+// element) only a text, a byte array or a list array takes a heap block of its own.
+// A map node: tree links and colour, the key, the value and the allocator's bookkeeping.
+constexpr qint64 map_node_bytes = 4 * sizeof(void*) + sizeof(QString) + sizeof(QVariant) + 16;
+constexpr quint32 null_count = 0xffffffff;
 
-bool read_variant(QDataStream& in, QVariant& value, int depth);
-
-// Qt takes a colour's model byte (RGB, HSV, ...) as it comes; one outside the enum is damage, not a colour.
-bool read_color(QDataStream& in, QVariant& value)
+// Reads the stored variant types and the pair stream, charging each element's memory
+// before it is allocated: decoding stops at the first element that does not fit.
+class value_reader
 {
-    constexpr qsizetype model_offset = sizeof(quint32) + sizeof(qint8); // after type id and null flag
-    const QByteArray head = in.device()->peek(model_offset + 1);
-    if (head.size() <= model_offset)
+public:
+    value_reader(QDataStream& in, decode_budget& memory) : in_(in), memory_(memory) {}
+
+    bool read_text(QString& text)
     {
-        in.setStatus(QDataStream::ReadPastEnd);
+        if (!charge_payload(0))
+            return false;
+        in_ >> text;
+        return stream_ok(in_);
+    }
+
+    // Reads (key, value) pairs to the end; false at the first damaged pair, a type that
+    // is not stored, or an element over the budget.
+    bool read_pairs(settings_values& values)
+    {
+        while (!in_.atEnd())
+        {
+            QString key;
+            QVariant value;
+            if (!memory_.charge(map_node_bytes) || !read_text(key) || !read_variant(value, 0))
+                return false;
+            values.insert(key, value);
+        }
+        return true;
+    }
+
+    // Any type id but the stored ones is damage.
+    bool read_variant(QVariant& value, int depth)
+    {
+        constexpr qsizetype head_size = sizeof(quint32) + sizeof(qint8); // type id and null flag
+        const QByteArray head = in_.device()->peek(sizeof(quint32));
+        if (head.size() < qsizetype(sizeof(quint32)))
+        {
+            in_.setStatus(QDataStream::ReadPastEnd);
+            return false;
+        }
+        switch (qFromBigEndian<quint32>(head.constData()))
+        {
+        case QMetaType::QString:
+        case QMetaType::QByteArray:
+            if (!charge_payload(head_size))
+                return false;
+            [[fallthrough]];
+        case QMetaType::UnknownType:
+        case QMetaType::Bool:
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::Double:
+            in_ >> value;
+            return stream_ok(in_);
+        case QMetaType::QColor:
+            return read_color(value, head_size);
+        case QMetaType::QStringList:
+        case QMetaType::QVariantList:
+            return read_list(value, depth);
+        default:
+            return fail();
+        }
+    }
+
+private:
+    bool fail()
+    {
+        in_.setStatus(QDataStream::ReadCorruptData);
         return false;
     }
-    const qint8 model = qint8(head[model_offset]);
-    if (model < QColor::Invalid || model > QColor::ExtendedRgb)
-        return fail(in);
-    in >> value;
-    return stream_ok(in);
-}
 
-// Qt's own list readers reserve the stored count before reading, so a damaged
-// count would allocate without bound; check it against the bytes that are left.
-bool read_list(QDataStream& in, QVariant& value, int depth)
-{
-    quint32 type = 0;
-    qint8 is_null = 0;
-    quint32 count = 0;
-    in >> type >> is_null >> count;
-    if (!stream_ok(in))
-        return false;
-    const bool strings = type == QMetaType::QStringList;
-    const qint64 min_element_size = strings ? 4 : 5; // text count; variant type id and null flag
-    if (depth >= budgets::record_list_depth || count > in.device()->bytesAvailable() / min_element_size)
-        return fail(in);
-    if (strings)
+    // Charges the heap block of the text or byte array whose count stands `offset` bytes
+    // ahead; a count beyond the bytes left is damage, never a charge.
+    bool charge_payload(qsizetype offset)
     {
-        QStringList list;
+        const QByteArray head = in_.device()->peek(offset + qsizetype(sizeof(quint32)));
+        if (head.size() < offset + qsizetype(sizeof(quint32)))
+        {
+            in_.setStatus(QDataStream::ReadPastEnd);
+            return false;
+        }
+        const quint32 count = qFromBigEndian<quint32>(head.constData() + offset);
+        if (count == 0 || count == null_count)
+            return true;
+        if (count > in_.device()->bytesAvailable() - head.size())
+            return fail();
+        return memory_.charge_block(count) || fail();
+    }
+
+    // Qt takes a colour's model byte (RGB, HSV, ...) as it comes; one outside the enum is damage.
+    bool read_color(QVariant& value, qsizetype model_offset)
+    {
+        const QByteArray head = in_.device()->peek(model_offset + 1);
+        if (head.size() <= model_offset)
+        {
+            in_.setStatus(QDataStream::ReadPastEnd);
+            return false;
+        }
+        const qint8 model = qint8(head[model_offset]);
+        if (model < QColor::Invalid || model > QColor::ExtendedRgb)
+            return fail();
+        in_ >> value;
+        return stream_ok(in_);
+    }
+
+    // Qt's own list readers reserve the stored count before reading, so a damaged
+    // count would allocate without bound; check it against the bytes that are left,
+    // and charge the reserved array before reserving it.
+    bool read_list(QVariant& value, int depth)
+    {
+        quint32 type = 0;
+        qint8 is_null = 0;
+        quint32 count = 0;
+        in_ >> type >> is_null >> count;
+        if (!stream_ok(in_))
+            return false;
+        const bool strings = type == QMetaType::QStringList;
+        const qint64 min_element_size = strings ? 4 : 5; // text count; variant type id and null flag
+        if (depth >= budgets::record_list_depth || count > in_.device()->bytesAvailable() / min_element_size)
+            return fail();
+        const qint64 slot = strings ? sizeof(QString) : sizeof(QVariant);
+        if (!memory_.charge(count * slot + decode_budget::block_overhead))
+            return fail();
+        if (strings)
+        {
+            QStringList list;
+            list.reserve(count);
+            for (quint32 i = 0; i < count; ++i)
+            {
+                QString text;
+                if (!read_text(text))
+                    return false;
+                list.append(text);
+            }
+            value = list;
+            return true;
+        }
+        QVariantList list;
         list.reserve(count);
         for (quint32 i = 0; i < count; ++i)
         {
-            QString text;
-            in >> text;
-            if (!stream_ok(in))
+            QVariant element;
+            if (!read_variant(element, depth + 1))
                 return false;
-            list.append(text);
+            list.append(element);
         }
         value = list;
         return true;
     }
-    QVariantList list;
-    list.reserve(count);
-    for (quint32 i = 0; i < count; ++i)
-    {
-        QVariant element;
-        if (!read_variant(in, element, depth + 1))
-            return false;
-        list.append(element);
-    }
-    value = list;
-    return true;
-}
 
-// Reads the variant types that the system stores; any other type id is damage.
-bool read_variant(QDataStream& in, QVariant& value, int depth)
-{
-    const QByteArray head = in.device()->peek(sizeof(quint32));
-    if (head.size() < qsizetype(sizeof(quint32)))
-    {
-        in.setStatus(QDataStream::ReadPastEnd);
-        return false;
-    }
-    switch (qFromBigEndian<quint32>(head.constData()))
-    {
-    case QMetaType::UnknownType:
-    case QMetaType::Bool:
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::Double:
-    case QMetaType::QString:
-    case QMetaType::QByteArray:
-        in >> value;
-        return stream_ok(in);
-    case QMetaType::QColor:
-        return read_color(in, value);
-    case QMetaType::QStringList:
-    case QMetaType::QVariantList:
-        return read_list(in, value, depth);
-    default:
-        return fail(in);
-    }
-}
-
-// Reads (key, value) pairs to the end; a pair cut short by damage is dropped
-// and reading stops there.
-void read_pairs(QDataStream& in, settings_values& values)
-{
-    while (!in.atEnd())
-    {
-        QString key;
-        QVariant value;
-        in >> key;
-        if (!stream_ok(in) || !read_variant(in, value, 0))
-            return;
-        values.insert(key, value);
-    }
-}
+    QDataStream& in_;
+    decode_budget& memory_; // not owned
+};
 
 // The qCompress form: a 4-byte big-endian size, then a zlib stream. Inflates into
 // exactly the claimed size, so a stream that inflates further than its header
 // says (qUncompress would keep growing) is damage, not an allocation.
-QByteArray uncompress_bounded(const QByteArray& compressed)
+// The claimed size is charged before it is allocated, and stays charged: it also bounds
+// the inflating work of a listing.
+QByteArray uncompress_bounded(const QByteArray& compressed, decode_budget& memory)
 {
     if (compressed.size() < qsizetype(sizeof(quint32)))
         return {};
     const quint32 claimed = qFromBigEndian<quint32>(compressed.constData());
-    if (claimed == 0 || claimed > budgets::record_uncompressed_bytes)
+    if (claimed == 0 || claimed > budgets::record_uncompressed_bytes || !memory.charge(claimed))
         return {};
     QByteArray out(qsizetype(claimed), Qt::Uninitialized);
     z_stream zs{};
@@ -183,6 +233,19 @@ QByteArray uncompress_bounded(const QByteArray& compressed)
     return out;
 }
 } // namespace
+
+bool decode_budget::charge(qint64 bytes)
+{
+    if (bytes > left_)
+        return false;
+    left_ -= bytes;
+    return true;
+}
+
+bool decode_budget::charge_block(qint64 payload)
+{
+    return charge(2 * payload + block_overhead);
+}
 
 void settings_record::clear()
 {
@@ -239,11 +302,18 @@ QString encode_record(const settings_record& record, const QString& tag)
 
 bool decode_record(settings_record& record, const QString& text, const QString& expected_tag)
 {
+    decode_budget memory(budgets::record_memory_bytes);
+    return decode_record(record, text, expected_tag, memory);
+}
+
+bool decode_record(settings_record& record, const QString& text, const QString& expected_tag,
+                   decode_budget& memory)
+{
     record.valid_ = false;
     if (text.isEmpty())
         return false;
     // The default Base64 decoding skips line breaks, blanks and other strangers.
-    QByteArray bytes = uncompress_bounded(QByteArray::fromBase64(text.toLatin1()));
+    QByteArray bytes = uncompress_bounded(QByteArray::fromBase64(text.toLatin1()), memory);
     if (bytes.size() < 3)
         return false;
     const qsizetype count = bytes.size() - 2;
@@ -255,32 +325,20 @@ bool decode_record(settings_record& record, const QString& text, const QString& 
 
     QDataStream in(bytes);
     set_stream_version(in);
+    value_reader reader(in, memory);
     QString tag;
-    in >> tag;
-    if (!stream_ok(in) || tag != expected_tag)
+    if (!reader.read_text(tag) || tag != expected_tag)
         return false;
     record.tag = tag;
-    read_pairs(in, record.values_);
+    // The check bytes passed, so a pair that does not read is no cut-off stream: it holds
+    // something this program never writes, and keeping the pairs before it would lose the rest.
+    if (!reader.read_pairs(record.values_))
+    {
+        record.values_.clear();
+        return false;
+    }
     record.valid_ = true;
     return true;
-}
-
-qint64 decoded_record_size(const QString& text)
-{
-    // The size leads the compressed bytes: the first six bytes are eight Base64 characters.
-    QByteArray head;
-    for (qsizetype i = 0; i < text.size() && head.size() < 8; ++i)
-    {
-        const char16_t c = text[i].unicode();
-        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' ||
-            c == '/')
-            head.append(char(c));
-    }
-    const QByteArray bytes = QByteArray::fromBase64(head);
-    if (bytes.size() < qsizetype(sizeof(quint32)))
-        return 0;
-    const quint32 claimed = qFromBigEndian<quint32>(bytes.constData());
-    return claimed <= budgets::record_uncompressed_bytes ? claimed : 0;
 }
 
 QByteArray pack_record(const settings_record& record)
@@ -297,7 +355,8 @@ bool unpack_record(settings_record& record, const QByteArray& packed)
     record.values_.clear();
     QDataStream in(packed);
     set_stream_version(in);
-    read_pairs(in, record.values_);
+    decode_budget memory(budgets::record_memory_bytes);
+    value_reader(in, memory).read_pairs(record.values_);
     record.valid_ = true;
     return true;
 }
@@ -315,8 +374,9 @@ QVariant config_value_from_bytes(const QByteArray& bytes)
 {
     QDataStream in(bytes);
     set_stream_version(in);
+    decode_budget memory(budgets::record_memory_bytes);
     QVariant value;
-    if (!read_variant(in, value, 0))
+    if (!value_reader(in, memory).read_variant(value, 0))
         return {};
     return value;
 }

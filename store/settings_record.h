@@ -15,10 +15,29 @@ struct profile_entry
 
 using settings_values = QMap<QString, QVariant>; // ascending by UTF-16 code units
 
+// Memory that decoding may still take. Elements are charged at their size in memory
+// before they are allocated, so decoding stops at the first one that does not fit.
+class decode_budget
+{
+public:
+    // Allocator bookkeeping, Qt's array header and a terminator on every heap block.
+    static constexpr qint64 block_overhead = 64;
+
+    explicit decode_budget(qint64 bytes) : left_(bytes) {}
+    // Takes `bytes` when that much is left; otherwise takes nothing.
+    bool charge(qint64 bytes);
+    // A heap block holding `payload` bytes of a text or byte array, which Qt grows up to
+    // twice its size while reading it in steps.
+    bool charge_block(qint64 payload);
+
+private:
+    qint64 left_;
+};
+
 // A tagged map of named values with one text form, used in the database, the
 // configuration and on the clipboard. The stored variant types are bool, int,
 // qlonglong, double, QString, QStringList, QByteArray (a nested record),
-// QVariantList of those, and QColor; nothing else reads back.
+// QVariantList of those, and QColor; any other type reads as damage.
 class settings_record : public profile_entry
 {
 public:
@@ -36,7 +55,8 @@ public:
     settings_record get_record(const QString& key) const;
 
 private:
-    friend bool decode_record(settings_record& record, const QString& text, const QString& expected_tag);
+    friend bool decode_record(settings_record& record, const QString& text, const QString& expected_tag,
+                              decode_budget& memory);
     friend bool unpack_record(settings_record& record, const QByteArray& packed);
 
     settings_values values_;
@@ -49,15 +69,18 @@ QString encode_record(const settings_record& record, const QString& tag);
 // The bytes of the text form before compression, check bytes included.
 QByteArray record_stream_bytes(const settings_record& record, const QString& tag);
 // Reads a text form. Fails, leaving the values untouched, on empty or damaged
-// text or wrong check bytes; a wrong tag leaves the values empty. Name and id stay.
+// text or wrong check bytes; a wrong tag, a damaged pair or a type that is not stored
+// leaves the values empty. Name and id stay. Takes at most `budgets::record_memory_bytes`.
 bool decode_record(settings_record& record, const QString& text, const QString& expected_tag);
-// The bytes that decoding the text would inflate, read from its head alone; 0 for a
-// text that decoding refuses before inflating.
-qint64 decoded_record_size(const QString& text);
+// The same, charging what it inflates and every element it reads to `memory`; a record
+// that does not fit fails as damaged.
+bool decode_record(settings_record& record, const QString& text, const QString& expected_tag,
+                   decode_budget& memory);
 
 // The nested form: the (key, value) pairs alone.
 QByteArray pack_record(const settings_record& record);
-// Keeps the complete pairs before any damage; always returns true.
+// Keeps the complete pairs before any damage, or before the pair that would take more
+// than `budgets::record_memory_bytes`; always returns true.
 bool unpack_record(settings_record& record, const QByteArray& packed);
 
 // The configuration value form: one variant alone. Damaged bytes read as an invalid variant.

@@ -136,6 +136,8 @@ private slots:
         QTest::newRow("version 18") << QVariant(18) << false;
         QTest::newRow("version 20") << QVariant(20) << true;
         QTest::newRow("no VERSION row") << QVariant() << false;
+        QTest::newRow("VERSION no number") << QVariant("twenty") << false;
+        QTest::newRow("VERSION a number in text") << QVariant("20") << true;
     }
     void migration()
     {
@@ -301,53 +303,55 @@ private slots:
         QVERIFY(script.ok());
     }
 
-    // Rows are decoded up to one budget of inflated bytes per listing, counted as each
-    // row's head claims them (they are allocated before anything else is checked); rows
-    // past the budget are left out like undecodable rows, and smaller ones may still fit.
-    void listing_decodes_within_one_budget()
+    // One budget for a listing, charged as rows decode: what a row inflates (its head's
+    // claim, allocated before anything else is checked) and what its elements hold in
+    // memory. Rows past it are left out like undecodable rows; smaller ones may still fit.
+    void listing_decodes_within_one_budget_data()
     {
-        modal_script script;
-        temp_database db;
-        settings_record big;
-        big.set_value("BLOB", QByteArray(3 * 1024 * 1024, 'x'));
-        const QString big_text = encode_record(big, "GEOMETRY");
-        QCOMPARE(decoded_record_size(big_text), record_stream_bytes(big, "GEOMETRY").size());
+        QTest::addColumn<QStringList>("texts"); // of the rows "a", "b", ... in turn
+        QTest::addColumn<qint64>("budget");
+        QTest::addColumn<QStringList>("listed");
+        QTest::addColumn<QStringList>("decodable"); // listed with the whole budget
+        const auto text_of = [](const QVariant& value)
+        {
+            settings_record record;
+            record.set_value("V", value);
+            return encode_record(record, "GEOMETRY");
+        };
+        const QString tiny = text_of(1);
+        constexpr qint64 mib = 1024 * 1024;
 
-        // A head that claims 63 MiB before a stream that stops at once.
+        // A head that claims 1 MiB before a stream that stops at once.
         QByteArray greedy(4, '\0');
-        qToBigEndian<quint32>(63 * 1024 * 1024, greedy.data());
+        qToBigEndian<quint32>(mib, greedy.data());
         greedy += QByteArray::fromHex("789c");
         const QString greedy_text = QString::fromLatin1(greedy.toBase64());
-        QCOMPARE(decoded_record_size(greedy_text), 63 * 1024 * 1024);
+        const QString blob = text_of(QByteArray(900 * 1024, 'x'));
+        QTest::newRow("heads charged at their claim")
+            << QStringList{tiny, greedy_text, greedy_text, greedy_text, blob, tiny} << 4 * mib
+            << QStringList{"a", "f"} << QStringList{"a", "e", "f"};
 
-        const auto insert_text = [](const QString& name, const QString& value)
-        { run_sql_query(QString("INSERT INTO GEOMETRY (NAME,VALUE) VALUES('%1', '%2')").arg(name, value)); };
-        insert_text("a", big_text);
-        for (int i = 0; i < 4; ++i)
-            insert_text(QString("b%1").arg(i), greedy_text); // 3 + 4 x 63 MiB: 1 MiB left
-        insert_text("c", big_text);
-        QVERIFY(insert_record("GEOMETRY", named("d", 1)) > 0);
-        QCOMPARE(names_of(load_records("GEOMETRY")), (QStringList{"a", "d"}));
+        // 5 bytes each in the text, a 32-byte QVariant each in memory.
+        const QString large = text_of(QVariantList(100000));
+        const QString small = text_of(QVariantList(10000));
+        QTest::newRow("memory of elements") << QStringList{large, small, small, tiny} << mib
+                                            << QStringList{"b", "d"} << QStringList{"a", "b", "c", "d"};
+    }
+    void listing_decodes_within_one_budget()
+    {
+        QFETCH(QStringList, texts);
+        QFETCH(qint64, budget);
+        QFETCH(QStringList, listed);
+        QFETCH(QStringList, decodable);
+        modal_script script;
+        temp_database db;
+        for (int i = 0; i < texts.size(); ++i)
+            run_sql_query(QString("INSERT INTO GEOMETRY (NAME,VALUE) VALUES('%1', '%2')")
+                              .arg(QChar('a' + i))
+                              .arg(texts[i]));
+        QCOMPARE(names_of(load_records("GEOMETRY", budget)), listed);
+        QCOMPARE(names_of(load_records("GEOMETRY")), decodable);
         QVERIFY(script.ok());
-    }
-
-    void decoded_size_is_read_from_the_head_data()
-    {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<qint64>("size");
-        const QString text = encode_record(named("a", 1), "GEOMETRY");
-        const qint64 size = record_stream_bytes(named("a", 1), "GEOMETRY").size();
-        QTest::newRow("record text") << text << size;
-        QTest::newRow("broken into lines") << text.left(3) + "\r\n " + text.mid(3) << size;
-        QTest::newRow("empty") << QString() << qint64(0);
-        QTest::newRow("too short") << QString("AAAB") << qint64(0);
-        QTest::newRow("beyond what is ever inflated") << QString("BAAAAQAA") << qint64(0);
-    }
-    void decoded_size_is_read_from_the_head()
-    {
-        QFETCH(QString, text);
-        QFETCH(qint64, size);
-        QCOMPARE(decoded_record_size(text), size);
     }
 
     void config_defaults_are_stored_once()
@@ -438,6 +442,9 @@ private slots:
         run_sql_query("INSERT INTO STOREDTABLE (NAME,VALUE) VALUES('c', 'garbage')");
         run_sql_query("INSERT INTO STOREDTABLE (NAME,VALUE) VALUES('d', '" +
                       encode_record(named("d", 4), "GEOMETRY") + "')");
+        settings_record unstored = named("e", 5);
+        unstored.set_value("W", 5u);
+        QVERIFY(insert_record("STOREDTABLE", unstored) > 0);
 
         QList<settings_record> records = load_records("STOREDTABLE");
         QCOMPARE(names_of(records), (QStringList{"a", "b"}));

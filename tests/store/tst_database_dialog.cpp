@@ -419,8 +419,11 @@ private slots:
             QCOMPARE(pasted.id, -1);
             QCOMPARE(pasted.tag, table);
         }
-        // Another table's text and plain text are ignored without a message.
-        for (const QString& foreign : {copied, QString("not a record")})
+        // Another table's text, plain text and a record of a type never stored are ignored
+        // without a message.
+        settings_record unstored = make_record("", 1);
+        unstored.set_value("W", 5u);
+        for (const QString& foreign : {copied, QString("not a record"), encode_record(unstored, table)})
         {
             QGuiApplication::clipboard()->setText(foreign);
             modal_script script;

@@ -2,6 +2,8 @@
 
 #include <QColor>
 #include <QDataStream>
+#include <QDateTime>
+#include <QPointF>
 #include <QtEndian>
 #include <QtTest>
 
@@ -36,6 +38,8 @@ QString with_compressed_bytes(const QString& text, const std::function<void(QByt
     return QString::fromLatin1(compressed.toBase64());
 }
 } // namespace
+
+Q_DECLARE_METATYPE(settings_record)
 
 class tst_settings_record : public QObject
 {
@@ -245,6 +249,68 @@ private slots:
         QCOMPARE(record.id, 4);
     }
 
+    // Types this program never stores: a record holding one is damage in the text form,
+    // not a success that loses that key and every key after it.
+    void unstored_types_are_damage_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QTest::newRow("unsigned int") << QVariant(5u);
+        QTest::newRow("float") << QVariant(1.5f);
+        QTest::newRow("point") << QVariant(QPointF(1, 2));
+        QTest::newRow("date-time") << QVariant(QDateTime(QDate(2024, 1, 2), QTime(3, 4), Qt::UTC));
+        QTest::newRow("map") << QVariant(QVariantMap{{"K", 1}});
+        QTest::newRow("unsigned int in a list") << QVariant(QVariantList{1, 5u});
+    }
+    void unstored_types_are_damage()
+    {
+        QFETCH(QVariant, value);
+        settings_record record = record_with("A", 1);
+        record.set_value("B", value);
+        record.set_value("C", 2);
+
+        settings_record decoded = record_with("OLD", 7);
+        QVERIFY(!decode_record(decoded, encode_record(record, "ANALYSIS"), "ANALYSIS"));
+        QVERIFY(!decoded.is_valid());
+        QVERIFY(decoded.values().isEmpty());
+
+        // The nested form keeps what comes before damage; one value alone reads as none.
+        settings_record unpacked;
+        QVERIFY(unpack_record(unpacked, pack_record(record)));
+        QCOMPARE(unpacked.values(), (settings_values{{"A", 1}}));
+        QVERIFY(!config_value_from_bytes(config_value_to_bytes(value)).isValid());
+    }
+
+    // Elements that take far more memory than bytes in the text: a budget twice the
+    // inflated bytes refuses them, while a record decoded alone has room.
+    void memory_is_charged_per_element_data()
+    {
+        QTest::addColumn<settings_record>("record");
+        constexpr int count = 10000;
+        QTest::newRow("invalid variants in a list") << record_with("L", QVariantList(count));
+        QTest::newRow("empty texts in a list") << record_with("L", QStringList(count, QString("")));
+        QTest::newRow("short byte arrays in a list")
+            << record_with("L", QVariantList(count, QByteArray("x")));
+        QTest::newRow("empty lists in a list") << record_with("L", QVariantList(count, QVariantList()));
+        settings_record keys;
+        for (int i = 0; i < count; ++i)
+            keys.set_value(QString::number(i), QVariant());
+        QTest::newRow("keys of invalid values") << keys;
+    }
+    void memory_is_charged_per_element()
+    {
+        QFETCH(settings_record, record);
+        const QString text = encode_record(record, "COLORSCALE");
+
+        decode_budget memory(2 * record_stream_bytes(record, "COLORSCALE").size());
+        settings_record decoded;
+        QVERIFY(!decode_record(decoded, text, "COLORSCALE", memory));
+        QVERIFY(!decoded.is_valid());
+        QVERIFY(decoded.values().isEmpty());
+
+        QVERIFY(decode_record(decoded, text, "COLORSCALE"));
+        QCOMPARE(decoded.values(), record.values());
+    }
+
     // Damage in the nested form keeps the complete pairs before it and never
     // allocates for elements that are not there.
     void damaged_nested_form_data()
@@ -276,17 +342,17 @@ private slots:
             };
         };
         QTest::newRow("colour model 6") << a + stream_of(
-                                                  [&](QDataStream& out)
-                                                  {
-                                                      out << QString("B");
-                                                      colour_with_model(6)(out);
-                                                  });
-        QTest::newRow("colour model -1") << a + stream_of(
                                                    [&](QDataStream& out)
                                                    {
                                                        out << QString("B");
-                                                       colour_with_model(-1)(out);
+                                                       colour_with_model(6)(out);
                                                    });
+        QTest::newRow("colour model -1") << a + stream_of(
+                                                    [&](QDataStream& out)
+                                                    {
+                                                        out << QString("B");
+                                                        colour_with_model(-1)(out);
+                                                    });
         QTest::newRow("colour model 6 in a list")
             << a + stream_of(
                        [&](QDataStream& out)
