@@ -218,9 +218,15 @@ void module_table::name_after_layout()
 
 void module_table::on_db_btn_clicked()
 {
-    settings_record record = table->to_record();
-    record.name = get_name();
-    record.set_record(QStringLiteral("RENDER"), ui->renderer->to_record());
+    // A table without rows has no stored form that reads back: the browser gets an empty
+    // record, and offers loading alone.
+    settings_record record;
+    if (table->is_valid())
+    {
+        record = table->to_record();
+        record.name = get_name();
+        record.set_record(QStringLiteral("RENDER"), ui->renderer->to_record());
+    }
     database_dialog browser(QStringLiteral("STOREDTABLE"), record);
     if (modal_runner::exec(&browser) != QDialog::Accepted)
         return;
