@@ -21,8 +21,9 @@ constexpr qint64 listed_record_bytes = 256 * 1024 * 1024;
 constexpr qint64 record_memory_bytes = 256 * 1024 * 1024;
 
 // Tables.
-// A stored static table and one read from a record: far beyond any calibration table,
-// small enough to allocate (80 MB of doubles).
+// A static table, stored, read from a record or laid out (also the layout of a compare
+// table, which can be copied into one): far beyond any calibration table, small enough
+// to allocate (80 MB of doubles).
 constexpr qint64 table_cells = 10'000'000;
 // An analysis keeps several numbers per cell; a million cells already runs slowly.
 constexpr qint64 analysis_cells = 1'000'000;

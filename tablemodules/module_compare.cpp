@@ -6,6 +6,8 @@
 #include "tables/zmmathtable.h"
 #include "ui_module_compare.h"
 
+#include "seams/budgets.h"
+
 #include <QPushButton>
 
 module_compare::module_compare(const QList<module*>& source_modules)
@@ -123,7 +125,8 @@ void module_compare::on_layout_btn_clicked()
     // Names alone are not taken over: only new breakpoints or precisions apply.
     if (geometry.x.equals(table->get_x_axis()) && geometry.y.equals(table->get_y_axis()))
         return;
-    table->set_geometry(geometry);
+    if (layout_fits(geometry.x, geometry.y, budgets::table_cells, QStringLiteral("a compare table")))
+        table->set_geometry(geometry);
 }
 
 void module_compare::layout_button_clicked()

@@ -11,6 +11,8 @@
 #include "tables/zmtable.h"
 #include "ui_module_table.h"
 
+#include "seams/budgets.h"
+
 module_table::module_table() : ui(std::make_unique<Ui::module_table>()), table(std::make_unique<zmtable>())
 {
     ui->setupUi(this);
@@ -103,6 +105,8 @@ void module_table::on_layout_btn_clicked()
         return;
     const table_axis x = dialog.get_x_axis();
     const table_axis y = dialog.get_y_axis();
+    if (!layout_fits(x, y, budgets::table_cells, QStringLiteral("a static table")))
+        return;
     if (x.equals(table->get_x_axis()) && y.equals(table->get_y_axis()))
     {
         // Over logs the axis names pick the columns a lookup reads, so a change of
@@ -214,9 +218,15 @@ void module_table::name_after_layout()
 
 void module_table::on_db_btn_clicked()
 {
-    settings_record record = table->to_record();
-    record.name = get_name();
-    record.set_record(QStringLiteral("RENDER"), ui->renderer->to_record());
+    // A table without rows has no stored form that reads back: the browser gets an empty
+    // record, and offers loading alone.
+    settings_record record;
+    if (table->is_valid())
+    {
+        record = table->to_record();
+        record.name = get_name();
+        record.set_record(QStringLiteral("RENDER"), ui->renderer->to_record());
+    }
     database_dialog browser(QStringLiteral("STOREDTABLE"), record);
     if (modal_runner::exec(&browser) != QDialog::Accepted)
         return;

@@ -1,6 +1,7 @@
 #include "tablemodules/table_config_dialog.h"
 
 #include "app/modal_runner.h"
+#include "app/module.h"
 #include "datalogs/worker_threads.h"
 #include "datalogs/zmdatalog.h"
 #include "store/database_dialog.h"
@@ -232,4 +233,16 @@ void table_config_dialog::on_database_btn_clicked()
     ui->xaxis_data_btn->set_column(restored.x.name);
     ui->yaxis_data_btn->set_column(restored.y.name);
     ui->table3d_chkbox->setChecked(restored.x.is_valid());
+}
+
+bool layout_fits(const table_axis& x, const table_axis& y, qint64 max_cells, const QString& holder)
+{
+    const qint64 cells = layout_cell_count(x, y);
+    if (cells <= max_cells)
+        return true;
+    module::show_error(QStringLiteral("The layout has %1 cells; %2 holds at most %3.")
+                           .arg(cells)
+                           .arg(holder)
+                           .arg(max_cells));
+    return false;
 }

@@ -56,3 +56,8 @@ private:
     std::unique_ptr<Ui::table_config_dialog> ui;
     QList<QPointer<zmdatalog>> logs; // not owned
 };
+
+// For the callers that apply an accepted layout, whatever road its breakpoints came by
+// (typed, XDF, record, paste): false, after an "Error" box that names the cell count, when
+// the layout has more than `max_cells` cells; `holder` is what would hold them ("a static table").
+bool layout_fits(const table_axis& x, const table_axis& y, qint64 max_cells, const QString& holder);

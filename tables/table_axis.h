@@ -4,6 +4,7 @@
 #include <QHashFunctions>
 #include <QList>
 #include <QString>
+#include <algorithm>
 
 class settings_record;
 
@@ -58,6 +59,13 @@ public:
 
     void guess_precision();
 };
+
+// The cells of a table over these axes: one column over Y alone. 64-bit, so that axes
+// from outside can be measured against a budget before any table is made of them.
+inline qint64 layout_cell_count(const table_axis& x, const table_axis& y)
+{
+    return qint64(std::max(1, x.get_count())) * y.get_count();
+}
 
 // A named X/Y layout; an X axis without valid values makes it a 2D layout.
 class table_geometry

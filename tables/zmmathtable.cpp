@@ -2,6 +2,7 @@
 
 #include "tables/number_format.h"
 
+#include "seams/budgets.h"
 #include <muParser.h>
 
 #include <algorithm>
@@ -141,11 +142,14 @@ void zmmathtable::set_covered_only(bool on)
     mark_data_changed();
 }
 
-void zmmathtable::set_geometry(const table_geometry& geometry)
+bool zmmathtable::set_geometry(const table_geometry& geometry)
 {
+    if (layout_cell_count(geometry.x, geometry.y) > budgets::table_cells)
+        return false;
     x_axis = geometry.x;
     y_axis = geometry.y;
     mark_geometry_changed();
+    return true;
 }
 
 void zmmathtable::copy_geometry_from(const zmtablemodel& model)

@@ -36,7 +36,9 @@ public:
     bool set_expression(const QString& text);
     void set_lookup_method(int method);
     void set_covered_only(bool on);
-    void set_geometry(const table_geometry& geometry);
+    // False, with nothing changed, for a layout of more than `budgets::table_cells` cells:
+    // nothing is stored per cell, but a copy of the whole table would be.
+    bool set_geometry(const table_geometry& geometry);
     void copy_geometry_from(const zmtablemodel& model);
     void copy_geometry_from_source(int index);
 

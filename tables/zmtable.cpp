@@ -5,7 +5,6 @@
 #include "tables/number_format.h"
 
 #include "seams/budgets.h"
-#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -199,8 +198,11 @@ bool zmtable::copy_from(const zmtablemodel& model)
     return true;
 }
 
-void zmtable::set_axes(const table_axis& x, const table_axis& y, int method, quint64 options)
+bool zmtable::set_axes(const table_axis& x, const table_axis& y, int method, quint64 options)
 {
+    // Axes come from files, records and the clipboard: the cell lists are never sized past the budget.
+    if (layout_cell_count(x, y) > budgets::table_cells)
+        return false;
     switch (method)
     {
     case interpolation_choice::clear_all:
@@ -235,6 +237,7 @@ void zmtable::set_axes(const table_axis& x, const table_axis& y, int method, qui
     }
     mark_data_changed();
     mark_geometry_changed();
+    return true;
 }
 
 void zmtable::interpolate_from(const table_axis& x, const table_axis& y, quint64 options)
@@ -304,11 +307,8 @@ bool zmtable::from_record(const settings_record& record, qint64 max_cells)
         return false;
     if (!y.from_text(record.get_value(QStringLiteral("YAXIS")).toString()))
         return false;
-    const qint64 cells = qint64(qMax(x.get_count(), 1)) * y.get_count();
-    if (cells > std::min(max_cells, budgets::table_cells))
+    if (layout_cell_count(x, y) > max_cells || !set_axes(x, y, interpolation_choice::clear_all, 0))
         return false;
-
-    set_axes(x, y, interpolation_choice::clear_all, 0);
     const QVariantList data = record.get_value(QStringLiteral("DAT")).toList();
     if (data.size() != values.size())
     {

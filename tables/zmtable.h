@@ -50,8 +50,8 @@ public:
     bool copy_from(const zmtablemodel& model);
 
     // `method` and `options` are `interpolation_choice` codes (options from `options()`).
-    void set_axes(const table_axis& x, const table_axis& y, int method, quint64 options);
-    void interpolate_from(const table_axis& x, const table_axis& y, quint64 options);
+    // False, with nothing changed, for axes of more than `budgets::table_cells` cells.
+    bool set_axes(const table_axis& x, const table_axis& y, int method, quint64 options);
 
     // The STOREDTABLE record; the caller names it.
     settings_record to_record() const;
@@ -61,6 +61,8 @@ public:
     bool from_record(const settings_record& record, qint64 max_cells = budgets::table_cells);
 
 private:
+    // Method "interpolate" of `set_axes`, which has checked the new axes.
+    void interpolate_from(const table_axis& x, const table_axis& y, quint64 options);
     qsizetype cell_index(int row, int col) const { return qsizetype(row) * get_column_count() + col; }
     void store_cell(int row, int col, double value, bool empty);
     void clear_all_cells();

@@ -3,6 +3,7 @@
 
 #include "app/modal_runner.h"
 #include "tables/color_scale_dialog.h"
+#include "tables/grid_paste.h"
 #include "tables/zmtablemodel.h"
 #include "tables/zmtablewidget.h"
 
@@ -11,45 +12,6 @@
 #include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QMenu>
-
-namespace
-{
-// The rows of fields that a paste writes, and whether they go to the top-left
-// cell. Empty when nothing may be written: no data rows, or rows of unequal length.
-QList<QStringList> pasted_rows(const QString& text, bool* labelled)
-{
-    QStringList lines;
-    for (QString line : text.split(QLatin1Char('\n')))
-    {
-        // Tables copied on Windows and from spreadsheets end their lines with CR LF.
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
-        if (!line.isEmpty())
-            lines.append(line);
-    }
-    for (const char* header : {"[Selection3D]", "[Selection1D]"})
-        if (!lines.isEmpty() && lines.first() == QLatin1String(header))
-            lines.removeFirst();
-    *labelled = !lines.isEmpty() && lines.first() == QLatin1String("[Table3D]");
-    if (*labelled)
-        lines.removeFirst();
-
-    QList<QStringList> rows;
-    for (const QString& line : std::as_const(lines))
-        rows.append(line.split(QLatin1Char('\t')));
-    if (*labelled)
-    {
-        if (!rows.isEmpty())
-            rows.removeFirst(); // the column labels
-        for (QStringList& row : rows)
-            row.removeFirst(); // the row label
-    }
-    for (const QStringList& row : std::as_const(rows))
-        if (row.size() != rows.first().size())
-            return {};
-    return rows;
-}
-} // namespace
 
 void zmtablewidget::create_actions()
 {
@@ -290,20 +252,20 @@ void zmtablewidget::paste_from_clipboard()
 {
     if (!model_ || model_->is_read_only())
         return;
-    bool labelled = false;
-    const QList<QStringList> rows =
-        pasted_rows(QGuiApplication::clipboard()->text(QClipboard::Clipboard), &labelled);
-    const cell_coord origin = labelled ? cell_coord{} : model_->get_selection_origin();
-    for (int k = 0; k < rows.size(); ++k)
+    const QString text = QGuiApplication::clipboard()->text(QClipboard::Clipboard);
+    const grid_paste paste = read_grid_paste(text, model_->get_selection_origin(), model_->get_row_count(),
+                                             model_->get_column_count());
+    for (int k = 0; k < paste.rows.size(); ++k)
     {
-        for (int j = 0; j < rows[k].size(); ++j)
+        const int row = paste.origin.row + k;
+        for (int j = 0; j < paste.rows[k].size(); ++j)
         {
             bool ok = false;
-            const double value = rows[k][j].toDouble(&ok);
+            const double value = paste.rows[k][j].toDouble(&ok);
             if (ok)
-                model_->set_cell_value(value, origin.row + k, origin.col + j);
+                model_->set_cell_value(value, row, paste.origin.col + j);
             else
-                model_->clear_cell(origin.row + k, origin.col + j);
+                model_->clear_cell(row, paste.origin.col + j);
         }
     }
 }

@@ -1,5 +1,6 @@
 #include "grid_test_model.h"
 #include "store/settings_record.h"
+#include "tables/grid_paste.h"
 #include "tables/zmtablewidget.h"
 
 #include <QApplication>
@@ -317,6 +318,12 @@ private slots:
             << "[selection3d]\n7" << none << QStringList{"0,0:-", "1,0:7"};
         QTest::newRow("blanks and exponents") << " 1.5 \t-2e1" << none << QStringList{"0,0:1.5", "0,1:-20"};
         QTest::newRow("comma is no decimal point") << "1,5" << none << QStringList{"0,0:-"};
+        QTest::newRow("a million lines past the edge")
+            << QString("1\n").repeated(1'000'000) << at_1_1 << QStringList{"1,1:1", "2,1:1", "3,1:1"};
+        QTest::newRow("a million tabs past the edge")
+            << QString("\t").repeated(1'000'000) << at_1_1 << QStringList{"1,1:-", "1,2:-", "1,3:-"};
+        QTest::newRow("unequal row far past the edge")
+            << QString("1\n").repeated(100'000) + "2\t3" << none << QStringList{};
     }
     void paste()
     {
@@ -335,6 +342,58 @@ private slots:
         set_clipboard(text);
         view.paste_from_clipboard();
         QCOMPARE(cells_of(model), filled_with(changes));
+    }
+
+    // Only what lands in the table is kept, however long the text; the rest is only counted.
+    void paste_keeps_the_fields_inside_the_table_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("selected_row");
+        QTest::addColumn<int>("selected_col");
+        QTest::addColumn<int>("origin_row");
+        QTest::addColumn<int>("origin_col");
+        QTest::addColumn<QStringList>("kept"); // fields of each kept row joined by "|"
+        QTest::newRow("million lines")
+            << QString("1\n").repeated(1'000'000) << 0 << 0 << 0 << 0 << QStringList(20, "1");
+        QTest::newRow("million tabs") << QString("\t").repeated(1'000'000) << 0 << 0 << 0 << 0
+                                      << QStringList{QString("|").repeated(19)};
+        QTest::newRow("from the selection to the edge")
+            << QString("1\t2\t3\n").repeated(100) << 18 << 17 << 18 << 17 << QStringList{"1|2|3", "1|2|3"};
+        QTest::newRow("labelled, to the top left")
+            << "[Table3D]\nA\tB\n10\t5\t6\r\n\n20\t7\t" << 5 << 5 << 0 << 0 << QStringList{"5|6", "7|"};
+        QTest::newRow("labelled, labels only") << "[Table3D]\n\tA\tB" << 5 << 5 << 0 << 0 << QStringList{};
+        QTest::newRow("unequal row past the edge")
+            << QString("1\t2\n").repeated(1000) + "3" << 0 << 0 << 0 << 0 << QStringList{};
+        QTest::newRow("headers in order only")
+            << "[Selection1D]\n[Selection3D]\n4" << 1 << 2 << 1 << 2 << QStringList{"[Selection3D]", "4"};
+    }
+
+    void paste_keeps_the_fields_inside_the_table()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, selected_row);
+        QFETCH(int, selected_col);
+        QFETCH(int, origin_row);
+        QFETCH(int, origin_col);
+        QFETCH(QStringList, kept);
+        cell_coord selection;
+        selection.row = selected_row;
+        selection.col = selected_col;
+        const grid_paste paste = read_grid_paste(text, selection, 20, 20);
+        QStringList rows;
+        for (const QList<QStringView>& row : paste.rows)
+        {
+            QStringList fields;
+            for (QStringView field : row)
+                fields << field.toString();
+            rows << fields.join('|');
+        }
+        QCOMPARE(rows, kept);
+        if (!kept.isEmpty())
+        {
+            QCOMPARE(paste.origin.row, origin_row);
+            QCOMPARE(paste.origin.col, origin_col);
+        }
     }
 
     void paste_past_the_edge_is_dropped()

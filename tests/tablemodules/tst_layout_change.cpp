@@ -6,7 +6,10 @@
 #include "tablemodules/module_table.h"
 #include "tablemodules/table_config_dialog.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QtTest>
@@ -65,6 +68,27 @@ modal_script::dialog_answer answer_question(const QStringList& clicks, bool acce
         dialog->accept();
         return int(QDialog::Accepted);
     };
+}
+
+// The layout dialog left by RomRaider Paste of `text`, then OK.
+modal_script::dialog_answer paste_romraider(const QString& text)
+{
+    return [text](QDialog* d)
+    {
+        QGuiApplication::clipboard()->setText(text);
+        d->findChild<QPushButton*>("romraider_btn")->click();
+        d->accept();
+        return int(QDialog::Accepted);
+    };
+}
+
+// 0, 1, ..., count - 1
+QList<double> counting(int count)
+{
+    QList<double> values;
+    for (int i = 0; i < count; ++i)
+        values.append(i);
+    return values;
 }
 
 const table_axis x2 = axis({0, 10});
@@ -212,6 +236,50 @@ private slots:
         QCOMPARE(m.get_name(), QString("Boost"));
         click(m, "undo_btn");
         QCOMPARE(m.get_name(), QString("Boost"));
+    }
+
+    // 3163 x 3163 is the first square layout above the 10,000,000 cells of a static table.
+    void oversized_layout_is_refused_data()
+    {
+        QTest::addColumn<bool>("by_paste");
+        QTest::addColumn<bool>("with_values");
+        QTest::newRow("typed, over values") << false << true;
+        QTest::newRow("RomRaider paste, empty table") << true << false;
+    }
+
+    void oversized_layout_is_refused()
+    {
+        QFETCH(bool, by_paste);
+        QFETCH(bool, with_values);
+        module_table m;
+        set_table(m, x2, y2, with_values ? QStringList{"0 10", "20 30"} : QStringList{"- -", "- -"});
+        m.set_custom_name("Fuel");
+        const QList<double> many = counting(3163);
+        if (by_paste)
+        {
+            QStringList lines{"[Table3D]"};
+            QStringList labels;
+            for (double v : many)
+                labels << QString::number(v);
+            lines << "\t" + labels.join('\t');
+            lines << labels;
+            script->on_dialog(paste_romraider(lines.join('\n')));
+        }
+        else
+        {
+            script->on_dialog(lay_out(axis(many), axis(many)));
+        }
+        script->on_dialog(press_button(QMessageBox::Ok));
+        click(m, "layout_btn");
+
+        QCOMPARE(script->seen(), (QStringList{"Table Layout", "The layout has 10004569 cells; a static table "
+                                                              "holds at most 10000000."}));
+        QVERIFY(table_of(m).get_x_axis().equals(x2));
+        QVERIFY(table_of(m).get_y_axis().equals(y2));
+        QCOMPARE(rows_of(table_of(m)),
+                 with_values ? (QStringList{"0 10", "20 30"}) : (QStringList{"- -", "- -"}));
+        QCOMPARE(m.get_name(), QString("Fuel"));
+        QVERIFY(!enabled(m, "undo_btn"));
     }
 
     // Precision counts as a change of the layout, a name alone does not, except over

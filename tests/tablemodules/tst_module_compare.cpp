@@ -8,6 +8,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QToolButton>
 #include <QtTest>
@@ -179,6 +180,25 @@ private slots:
         QCOMPARE(shown.y.to_text(), axis({0, 10}, "load", 0).to_text());
         QCOMPARE(table_of(m).get_x_axis().to_text(), result_x.to_text());
         QCOMPARE(table_of(m).get_y_axis().name, QString("load"));
+    }
+
+    // A compare stores no cells, but a static table copied from it, or a copy of all of it, would.
+    void oversized_layout_is_refused()
+    {
+        module_list sources;
+        sources.push_back(table_module("T1", axis({0, 10}), axis({0, 10}), {"0 10", "20 30"}));
+        module_compare m(pointers(sources));
+        QList<double> many;
+        for (int i = 0; i < 3163; ++i)
+            many.append(i);
+        script->on_dialog(lay_out(axis(many), axis(many)));
+        script->on_dialog(press_button(QMessageBox::Ok));
+        QTest::mouseClick(push_button(m, "Layout"), Qt::LeftButton);
+
+        QCOMPARE(script->seen().last(),
+                 QString("The layout has 10004569 cells; a compare table holds at most 10000000."));
+        QCOMPARE(table_of(m).get_x_axis().values, (QList<double>{0, 10}));
+        QCOMPARE(table_of(m).get_y_axis().values, (QList<double>{0, 10}));
     }
 
     void source_buttons_copy_the_source_layout()

@@ -129,6 +129,27 @@ private slots:
         QCOMPARE(rows_of(table_of(m)), (QStringList{"1 2", "3 4"}));
     }
 
+    // A table without rows has no readable stored form: nothing is offered to save, but a row still loads.
+    void unconfigured_table_offers_no_save()
+    {
+        QVERIFY(insert_record("STOREDTABLE", stored_record("Base", {7, 8, 9})) > 0);
+        module_table m;
+        QStringList disabled;
+        script->on_dialog(
+            [&disabled](QDialog* d)
+            {
+                for (const char* name : {"save_btn", "replace_btn", "copy_btn"})
+                    if (!d->findChild<QPushButton*>(name)->isEnabled())
+                        disabled << name;
+                return in_browser("load_btn", "Base")(d);
+            });
+        m.findChild<QPushButton*>("db_btn")->click();
+
+        QCOMPARE(disabled, (QStringList{"save_btn", "replace_btn", "copy_btn"}));
+        QCOMPARE(m.get_name(), QString("Base"));
+        QCOMPARE(rows_of(table_of(m)), QStringList{"7 8 9"});
+    }
+
     void pasted_records_data()
     {
         QTest::addColumn<QVariantList>("data");

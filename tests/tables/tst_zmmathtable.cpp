@@ -155,6 +155,22 @@ private slots:
         QCOMPARE(rows_of(compare), QStringList{"27.5 702.5"});
     }
 
+    // Nothing is stored per cell, but copying the whole table would store every one.
+    void layout_past_the_cell_budget_is_refused()
+    {
+        table_list tables;
+        tables.push_back(make_table(axis({0, 10}), axis({0, 10}), {"0 0", "0 0"}));
+        zmmathtable compare(models_of(tables));
+        QList<double> many;
+        for (int i = 0; i < 3163; ++i)
+            many.append(i);
+        QVERIFY(!compare.set_geometry(layout(axis(many), axis(many))));
+        QCOMPARE(compare.get_x_axis().values, (QList<double>{0, 10}));
+        QCOMPARE(compare.get_row_count(), 2);
+        QVERIFY(compare.set_geometry(layout(axis(many), axis(many.mid(0, 3161)))));
+        QCOMPARE(compare.get_row_count(), 3161);
+    }
+
     void mixed_kinds_are_undetermined()
     {
         table_list tables;

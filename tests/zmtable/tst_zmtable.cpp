@@ -167,6 +167,20 @@ private slots:
         QTest::newRow("interpolating a 2D table is a no-op")
             << table_axis() << y2 << QList<double>{1, 2} << x2 << y3 << interpolate << bilinear << false
             << QList<double>{1, 2};
+
+        // 3163 x 3163 is the first square layout above the cell budget.
+        QList<double> many;
+        for (int i = 0; i < 3163; ++i)
+            many.append(i);
+        const table_axis big = axis("B", 0, many);
+        QTest::newRow("clear all past the cell budget")
+            << x3 << y3 << nine << big << big << int(interpolation_choice::clear_all) << quint64(0) << false
+            << nine;
+        QTest::newRow("overwrite past the cell budget")
+            << x3 << y3 << nine << big << big << int(interpolation_choice::overwrite) << quint64(0) << false
+            << nine;
+        QTest::newRow("interpolate past the cell budget")
+            << x2 << y2 << square << big << big << interpolate << bilinear << false << square;
     }
 
     void set_axes()
@@ -183,7 +197,9 @@ private slots:
 
         zmtable t;
         fill(t, old_x, old_y, old_cells);
-        t.set_axes(new_x, new_y, method, options);
+        // Refused only past the budget; a method that keeps the axes is no refusal.
+        QCOMPARE(t.set_axes(new_x, new_y, method, options),
+                 layout_cell_count(new_x, new_y) <= budgets::table_cells);
         QVERIFY(t.get_x_axis().equals(axes_change ? new_x : old_x));
         QVERIFY(t.get_y_axis().equals(axes_change ? new_y : old_y));
         const QList<double> actual = cells_of(t);
