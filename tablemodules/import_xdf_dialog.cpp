@@ -63,8 +63,14 @@ bool import_xdf_dialog::read_file(const QString& path)
         module::show_error(failure + QStringLiteral("file larger than 64 MB"));
         return false;
     }
+    const xdf_text decoded = decode_xdf(data);
+    if (!decoded.error.isEmpty())
+    {
+        module::show_error(failure + decoded.error);
+        return false;
+    }
     reader.clear();
-    reader.addData(data);
+    reader.addData(decoded.text);
     QList<table_geometry> read = parse_xdf();
     if (reader.hasError())
     {

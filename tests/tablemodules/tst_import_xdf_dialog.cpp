@@ -1,4 +1,5 @@
 #include "modal_script.h"
+#include "seams/budgets.h"
 #include "store/database.h"
 #include "tablemodules/axis_configurator_widget.h"
 #include "tablemodules/import_xdf_dialog.h"
@@ -239,6 +240,20 @@ void tst_import_xdf_dialog::hostile_file_keeps_previous_list_data()
     QTest::newRow("self-referencing entity")
         << QByteArray("<!DOCTYPE x [<!ENTITY a \"x&a;\">]><XDFFORMAT><title>&a;</title></XDFFORMAT>")
         << qint64(-1) << line;
+    // Qt bounds each expansion, not their sum.
+    QTest::newRow("entity repeated in a title")
+        << "<!DOCTYPE x [<!ENTITY a \"" + QByteArray(4000, 'a') + "\">]><XDFFORMAT>" +
+               table_xml(QByteArray("&a;").repeated(1000), axis_xml("x", "n", {1, 2})) + "</XDFFORMAT>"
+        << qint64(-1)
+        << QStringLiteral("^Could not read XDF file: document type with declarations \\(line 1\\)$");
+    QByteArray crowded = "<XDFFORMAT>\n<XDFTABLE";
+    for (int i = 0; i <= budgets::xdf_tag_attributes; ++i)
+        crowded += " a" + QByteArray::number(i) + "=\"\"";
+    crowded += "><title>T</title>" + axis_xml("x", "n", {1, 2}) + "</XDFTABLE></XDFFORMAT>";
+    QTest::newRow("crowded tag") << crowded << qint64(-1)
+                                 << QStringLiteral(
+                                        "^Could not read XDF file: tag with more than 256 attributes "
+                                        "\\(line 2\\)$");
     QTest::newRow("300-deep nesting")
         << "<XDFFORMAT>" + QByteArray("<a>").repeated(300) + QByteArray("</a>").repeated(300) + "</XDFFORMAT>"
         << qint64(-1) << line;
@@ -285,10 +300,13 @@ void tst_import_xdf_dialog::external_entity_is_not_read()
     import_xdf_dialog dialog;
     xdf_view v(dialog);
     modal_script script;
-    // The reader leaves an external entity unresolved: the reference reads as nothing.
+    // A document type that declares anything is refused before the reader sees an entity.
+    script.on_dialog(press_button(QMessageBox::Ok));
     v.choose(script, write_file(dir, "ext.xdf", xml));
     QVERIFY2(script.ok(), qPrintable(script.failure()));
-    QCOMPARE(v.items(), QStringList{"Map (2x2)"});
+    QCOMPARE(script.seen().last(),
+             QStringLiteral("Could not read XDF file: document type with declarations (line 1)"));
+    QVERIFY(v.items().isEmpty());
 }
 
 void tst_import_xdf_dialog::unopenable_file_and_cancel()
