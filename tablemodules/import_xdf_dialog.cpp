@@ -2,6 +2,7 @@
 
 #include "app/modal_runner.h"
 #include "app/module.h"
+#include "seams/shown_name.h"
 #include "store/database.h"
 #include "store/matches_all_words.h"
 #include "tablemodules/xdf_reader.h"
@@ -88,7 +89,8 @@ void import_xdf_dialog::show_tables()
     list->clear();
     for (qsizetype i = 0; i < tables.size(); ++i)
     {
-        auto* item = new QListWidgetItem(tables[i].name + QLatin1Char(' ') + tables[i].size_text());
+        auto* item =
+            new QListWidgetItem(shown_name(tables[i].name) + QLatin1Char(' ') + tables[i].size_text());
         item->setData(Qt::UserRole, int(i));
         list->addItem(item);
     }

@@ -1,3 +1,4 @@
+#include "long_name.h"
 #include "modal_script.h"
 #include "seams/budgets.h"
 #include "store/database.h"
@@ -122,6 +123,7 @@ private slots:
     void real_files_data();
     void real_files();
     void layout_dialog_takes_chosen_axes();
+    void long_names_are_cut_where_shown();
 
 private:
     std::unique_ptr<temp_database> db;
@@ -406,6 +408,40 @@ void tst_import_xdf_dialog::layout_dialog_takes_chosen_axes()
     QTest::mouseClick(layout.findChild<QPushButton*>("xdf_btn"), Qt::LeftButton);
     QCOMPARE(layout.get_x_axis().name, QStringLiteral("Old X"));
     QCOMPARE(layout.get_y_axis().values, (QList<double>{3, 4}));
+}
+
+void tst_import_xdf_dialog::long_names_are_cut_where_shown()
+{
+    const QString title = long_name("Fuel Map");
+    const QString units = long_name("Engine speed");
+    const QString path = write_file(
+        dir, "long.xdf",
+        "<XDFFORMAT>" +
+            table_xml(title.toLatin1().constData(),
+                      axis_xml("x", units.toLatin1().constData(), {1, 2}) + axis_xml("y", "Load", {3, 4})) +
+            "</XDFFORMAT>");
+    table_config_dialog layout;
+    modal_script script;
+    QStringList listed;
+    QString chosen;
+    script.on_dialog(
+        [&](QDialog* d)
+        {
+            auto* dialog = qobject_cast<import_xdf_dialog*>(d);
+            xdf_view v(*dialog);
+            v.choose(script, path);
+            listed = v.items();
+            v.list->item(0)->setSelected(true);
+            chosen = dialog->get_selection().name;
+            QTest::mouseClick(v.ok, Qt::LeftButton);
+            return d->result();
+        });
+    QTest::mouseClick(layout.findChild<QPushButton*>("xdf_btn"), Qt::LeftButton);
+    QVERIFY2(script.ok(), qPrintable(script.failure()));
+    QCOMPARE(listed, QStringList{cut_name(title) + " (2x2)"});
+    QCOMPARE(chosen, title);
+    QCOMPARE(layout.get_x_axis().name, units);
+    QCOMPARE(layout.findChild<QPushButton*>("xaxis_data_btn")->text(), cut_name(units));
 }
 
 QTEST_MAIN(tst_import_xdf_dialog)
