@@ -2,6 +2,7 @@
 
 #include "app/data_selector_widget.h"
 #include "app/modal_runner.h"
+#include "seams/shown_name.h"
 #include "tables/zmtablemodel.h"
 
 #include <QIcon>
@@ -22,7 +23,7 @@ void column_button::refresh_ui()
 {
     if (columns_.isEmpty())
     {
-        setText(column_.isEmpty() ? QStringLiteral("Rename axis...") : column_);
+        setText(column_.isEmpty() ? QStringLiteral("Rename axis...") : shown_name(column_));
         setIcon(QIcon());
     }
     else if (column_.isEmpty())
@@ -32,7 +33,7 @@ void column_button::refresh_ui()
     }
     else
     {
-        setText(column_);
+        setText(shown_name(column_));
         setIcon(QIcon(columns_.contains(column_) ? QStringLiteral(":/graphics/cc_16/checkmark_icon&16.png")
                                                  : QStringLiteral(":/graphics/cc_16/attention_icon&16.png")));
     }

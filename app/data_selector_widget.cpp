@@ -1,14 +1,19 @@
 #include "app/data_selector_widget.h"
 
+#include "seams/shown_name.h"
 #include "store/matches_all_words.h"
 #include "ui_data_selector_widget.h"
 
 data_selector_widget::data_selector_widget(const QString& title, const QStringList& entries, QWidget* parent)
-    : QDialog(parent), ui_(std::make_unique<Ui::data_selector_widget>())
+    : QDialog(parent), entries_(entries), ui_(std::make_unique<Ui::data_selector_widget>())
 {
     ui_->setupUi(this);
     setWindowTitle(title);
-    ui_->element_list->addItems(entries);
+    QStringList shown;
+    shown.reserve(entries.size());
+    for (const QString& entry : entries)
+        shown.append(shown_name(entry));
+    ui_->element_list->addItems(shown);
     ui_->ok_btn->setEnabled(false);
 }
 
@@ -24,8 +29,8 @@ void data_selector_widget::on_element_list_itemSelectionChanged()
     const QList<QListWidgetItem*> selected = ui_->element_list->selectedItems();
     if (selected.size() == 1)
     {
-        chosen_entry_ = selected.first()->text();
         chosen_row_ = ui_->element_list->row(selected.first());
+        chosen_entry_ = entries_.at(chosen_row_);
     }
     else
     {
@@ -37,7 +42,7 @@ void data_selector_widget::on_element_list_itemSelectionChanged()
 
 void data_selector_widget::on_element_list_itemDoubleClicked(QListWidgetItem* item)
 {
-    chosen_entry_ = item->text();
+    chosen_entry_ = entries_.at(ui_->element_list->row(item));
     accept();
 }
 

@@ -31,6 +31,7 @@ private slots:
     void on_cancel_btn_clicked();
 
 private:
+    QStringList entries_; // whole; the list shows them cut to the layout budget
     QString chosen_entry_;
     int chosen_row_ = -1;
     std::unique_ptr<Ui::data_selector_widget> ui_;

@@ -3,6 +3,7 @@
 #include "app/advanced.h"
 #include "app/modal_runner.h"
 #include "datalogs/zmdatalog.h"
+#include "seams/shown_name.h"
 #include "store/database.h"
 #include "ui_mainwindow.h"
 
@@ -16,7 +17,7 @@ bool confirm_delete(const QList<module*>& doomed)
 {
     QStringList names;
     for (const module* m : doomed)
-        names.append(QStringLiteral("*") + m->get_name());
+        names.append(QStringLiteral("*") + shown_name(m->get_name()));
     QMessageBox box(QMessageBox::NoIcon, QString(),
                     QStringLiteral("Other modules may depend on what you are trying to delete."),
                     QMessageBox::Ok | QMessageBox::Cancel);

@@ -1,6 +1,7 @@
 #include "app/module.h"
 
 #include "app/modal_runner.h"
+#include "seams/shown_name.h"
 
 #include <QListWidgetItem>
 #include <QMessageBox>
@@ -35,7 +36,7 @@ zmtablemodel* module::get_model() const
 
 QString module::get_name() const
 {
-    return list_item_->text();
+    return name_;
 }
 
 QIcon module::get_icon() const
@@ -72,9 +73,9 @@ void module::show_error(const QString& text)
 
 void module::set_name(const QString& name)
 {
-    const QString shown = name.isEmpty() ? QStringLiteral("Not Configured.") : name;
-    list_item_->setText(shown);
-    emit name_changed(shown);
+    name_ = name.isEmpty() ? QStringLiteral("Not Configured.") : name;
+    list_item_->setText(shown_name(name_));
+    emit name_changed(name_);
 }
 
 void module::set_icon(const QString& file_name)

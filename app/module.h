@@ -56,7 +56,8 @@ signals:
     void name_changed(const QString& name);
 
 private:
-    QListWidgetItem* list_item_; // owned
+    QString name_;
+    QListWidgetItem* list_item_; // owned; shows the name cut to the layout budget
     const quint32 id_;
     QList<quint32> dependant_ids_; // ids of the modules made from this one
 };

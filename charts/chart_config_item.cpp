@@ -1,6 +1,7 @@
 #include "charts/chart_config_item.h"
 
 #include "datalogs/zmdatalog.h"
+#include "seams/shown_name.h"
 #include "ui_chart_config_item.h"
 
 #include <qcustomplot.h>
@@ -114,7 +115,7 @@ void chart_config_item::next_color()
 void chart_config_item::column_selected(const QString& column)
 {
     if (value_axis)
-        value_axis->setLabel(column);
+        value_axis->setLabel(shown_name(column)); // laid out: cut like the restored labels
     on_calc_btn_clicked();
 }
 

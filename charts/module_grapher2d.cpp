@@ -6,6 +6,7 @@
 #include "charts/chart_element_dialog.h"
 #include "datalogs/zmdatalog.h"
 #include "seams/budgets.h"
+#include "seams/shown_name.h"
 #include "store/database_dialog.h"
 #include "ui_module_grapher2d.h"
 
@@ -153,7 +154,7 @@ void module_grapher2d::load_x_values()
         plot->xAxis->setRange(0, 1000);
         return;
     }
-    plot->xAxis->setLabel(log->get_column_label(time_column) + QStringLiteral(" : ") + log_name);
+    plot->xAxis->setLabel(shown_name(log->get_column_label(time_column)) + QStringLiteral(" : ") + log_name);
     plot->xAxis->setRange(0, 30);
 
     // The chart searches its keys as sorted: a log whose time stamps step back or
@@ -323,7 +324,9 @@ bool module_grapher2d::from_record(const settings_record& record)
             return false;
         QCPAxis* axis = plot->axisRect(0)->addAxis(QCPAxis::atLeft);
         QCPGraph* graph = plot->addGraph(plot->xAxis, axis);
-        axis->setLabel(series.get_value(QStringLiteral("LABEL")).toString());
+        // The label both binds the column and is laid out: a name over the layout budget is
+        // cut and binds none.
+        axis->setLabel(shown_name(series.get_value(QStringLiteral("LABEL")).toString()));
         axis->setRange(series.get_value(QStringLiteral("RANGE_LOWER")).toDouble(),
                        series.get_value(QStringLiteral("RANGE_HIGHER")).toDouble());
         apply_series_color(axis, graph, series.get_value(QStringLiteral("COLOR")).value<QColor>());

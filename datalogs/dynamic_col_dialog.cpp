@@ -5,6 +5,7 @@
 #include "datalogs/dyncol_list.h"
 #include "datalogs/table_dialog.h"
 #include "datalogs/zmdatalog.h"
+#include "seams/shown_name.h"
 #include "ui_dynamic_col_dialog.h"
 
 #include <QSignalBlocker>
@@ -53,7 +54,7 @@ void dynamic_col_dialog::refresh_column_list()
         const QSignalBlocker blocker(ui->col_list);
         ui->col_list->clear();
         for (int i = 0; i < columns->get_count(); ++i)
-            ui->col_list->addItem(columns->get_column(i)->get_name());
+            ui->col_list->addItem(shown_name(columns->get_column(i)->get_name()));
     }
     refresh_column();
 }
@@ -80,7 +81,7 @@ void dynamic_col_dialog::refresh_variables()
         const QList<dyncol_variable>& variables = column->get_variables();
         for (int i = 0; i < variables.size(); ++i)
             ui->var_list->addItem(get_variable_letter(i) + QStringLiteral(" = ") +
-                                  variables.at(i).get_display_text());
+                                  shown_name(variables.at(i).get_display_text()));
     }
     on_var_list_itemSelectionChanged();
 }

@@ -55,4 +55,7 @@ constexpr int chart_series = 64;
 constexpr qint64 xdf_bytes = 64 * 1024 * 1024;
 // Deeper element nesting is an error: the reader's tag stack would grow with the file.
 constexpr int xdf_depth = 256;
+// Qt's reader compares the attributes of a start tag pairwise. XDF tags carry a handful;
+// with this many on every tag a file still reads in about twice the usual time.
+constexpr int xdf_tag_attributes = 256;
 } // namespace budgets

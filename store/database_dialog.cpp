@@ -1,6 +1,7 @@
 #include "store/database_dialog.h"
 
 #include "app/modal_runner.h"
+#include "seams/shown_name.h"
 #include "store/database.h"
 #include "store/matches_all_words.h"
 #include "ui_database_dialog.h"
@@ -44,7 +45,7 @@ void database_dialog::reload_contents()
     ui_->db_list->clear();
     rows_ = load_records(table_);
     for (const settings_record& record : rows_)
-        ui_->db_list->addItem(record.name);
+        ui_->db_list->addItem(shown_name(record.name));
     // clear() signals only when a row was selected; the buttons follow the empty selection anyway.
     on_db_list_itemSelectionChanged();
 }

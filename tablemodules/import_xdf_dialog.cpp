@@ -2,6 +2,7 @@
 
 #include "app/modal_runner.h"
 #include "app/module.h"
+#include "seams/shown_name.h"
 #include "store/database.h"
 #include "store/matches_all_words.h"
 #include "tablemodules/xdf_reader.h"
@@ -63,8 +64,14 @@ bool import_xdf_dialog::read_file(const QString& path)
         module::show_error(failure + QStringLiteral("file larger than 64 MB"));
         return false;
     }
+    const xdf_text decoded = decode_xdf(data);
+    if (!decoded.error.isEmpty())
+    {
+        module::show_error(failure + decoded.error);
+        return false;
+    }
     reader.clear();
-    reader.addData(data);
+    reader.addData(decoded.text);
     QList<table_geometry> read = parse_xdf();
     if (reader.hasError())
     {
@@ -82,7 +89,8 @@ void import_xdf_dialog::show_tables()
     list->clear();
     for (qsizetype i = 0; i < tables.size(); ++i)
     {
-        auto* item = new QListWidgetItem(tables[i].name + QLatin1Char(' ') + tables[i].size_text());
+        auto* item =
+            new QListWidgetItem(shown_name(tables[i].name) + QLatin1Char(' ') + tables[i].size_text());
         item->setData(Qt::UserRole, int(i));
         list->addItem(item);
     }

@@ -1,6 +1,7 @@
 #include "tablemodules/module_compare.h"
 
 #include "app/modal_runner.h"
+#include "seams/shown_name.h"
 #include "store/settings_record.h"
 #include "tablemodules/table_config_dialog.h"
 #include "tables/zmmathtable.h"
@@ -43,7 +44,7 @@ void module_compare::add_source_button(int index)
 {
     // With too many sources no letter is assigned: the button names the source alone.
     const QStringList letters = table->get_variable_names();
-    QString text = names[index];
+    QString text = shown_name(names[index]);
     if (index < letters.size())
         text += QStringLiteral(" (") + letters[index] + QLatin1Char(')');
     auto* button = new QPushButton(text, this);

@@ -2,6 +2,7 @@
 
 #include "app/modal_runner.h"
 #include "datalogs/zmdatalog.h"
+#include "seams/shown_name.h"
 #include "store/database_dialog.h"
 #include "store/settings_record.h"
 #include "tablemodules/cell_expression.h"
@@ -17,7 +18,8 @@ module_table::module_table() : ui(std::make_unique<Ui::module_table>()), table(s
 {
     ui->setupUi(this);
     ui->renderer->set_model(table.get());
-    connect(this, &module::name_changed, ui->rename_btn, &QPushButton::setText);
+    connect(this, &module::name_changed, ui->rename_btn,
+            [this](const QString& name) { ui->rename_btn->setText(shown_name(name)); });
     set_icon(QStringLiteral("3x3_grid_icon&16.png"));
     set_name(QStringLiteral("Untitled Table"));
     ui->lineEdit->clear();

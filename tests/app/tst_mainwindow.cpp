@@ -1,6 +1,7 @@
 #include "app/module_container_widget.h"
 #include "datalogs/zmdatalog.h"
 #include "fake_module.h"
+#include "long_name.h"
 #include "main_window_fixture.h"
 #include "module_names.h"
 #include "module_selection.h"
@@ -263,6 +264,19 @@ private slots:
         QCOMPARE(list_of(*window)->count(), 0);
         QVERIFY(window->get_modules().isEmpty());
         QVERIFY(!button(*window, "delete_btn")->isEnabled());
+    }
+
+    void delete_question_cuts_long_names()
+    {
+        module* log = add(module_kind::datalog, true, long_name("log"));
+        add(module_kind::table, true, "analysis", {log});
+        select_modules(*window, {log});
+        QString informative;
+        script->on_dialog(press_button(QMessageBox::Cancel, &informative));
+        click(*window, "delete_btn");
+        QCOMPARE(informative, "If you delete it, they will also be removed:\n*" + cut_name(long_name("log")) +
+                                  "\n*analysis\nAre you sure?");
+        QCOMPARE(list_of(*window)->item(0)->text(), cut_name(long_name("log")));
     }
 
     void delete_cancelled_keeps_everything()

@@ -6,6 +6,7 @@
 #include "datalogs/dyncol_list.h"
 #include "datalogs/module_datalog.h"
 #include "fake_module.h"
+#include "long_name.h"
 #include "seams/budgets.h"
 
 #include <QApplication>
@@ -87,6 +88,21 @@ private slots:
     {
         source.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    void long_names_are_cut_on_the_axes()
+    {
+        const QString time = long_name("time");
+        const QString speed = long_name("speed");
+        source = std::make_unique<module_datalog>(
+            named_log((time + "," + speed + "\n1,10\n2,20\n").toLatin1(), "run1", time), "Log 1");
+        module_grapher2d chart(source.get());
+        QCustomPlot* plot = chart.get_plot();
+        QCOMPARE(plot->xAxis->label(), cut_name(time) + " : run1");
+        QVERIFY(chart.from_record(chart_record({{speed, 0, 50, Qt::darkRed}})));
+        QCOMPARE(labels_of(plot), QStringList{cut_name(speed)});
+        // The label binds the column: a name over the layout budget binds none.
+        QVERIFY(points_of(plot->graph(0)).isEmpty());
     }
 
     void construction_data()

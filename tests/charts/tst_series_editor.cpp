@@ -3,6 +3,7 @@
 #include "charts/chart_config_item.h"
 #include "charts/chart_element_dialog.h"
 #include "datalogs/zmdatalog.h"
+#include "long_name.h"
 #include "modal_script.h"
 #include "tables/color_button.h"
 
@@ -109,6 +110,18 @@ private slots:
         QVERIFY2(script.ok(), qPrintable(script.failure()));
         QCOMPARE(row->get_value_axis()->label(), QString("rpm"));
         QCOMPARE(range_of(row), QCPRange(0, 2000));
+    }
+
+    void long_column_is_cut_on_the_axis()
+    {
+        const auto long_log = named_log(("rpm," + long_name("lambda") + "\n800,1\n").toLatin1(), "run1");
+        add_series("rpm", QCPRange(0, 1), Qt::darkRed);
+        chart_element_dialog dialog(plot.get(), long_log.get());
+        modal_script script;
+        pick_column(script, "lambda");
+        QTest::mouseClick(dialog.get_rows().at(0)->findChild<column_button*>("col_button"), Qt::LeftButton);
+        QVERIFY2(script.ok(), qPrintable(script.failure()));
+        QCOMPARE(plot->graph(0)->valueAxis()->label(), cut_name(long_name("lambda")));
     }
 
     // A stored range and colour seen through a row: the boxes clamp and round,

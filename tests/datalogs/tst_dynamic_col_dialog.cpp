@@ -4,6 +4,7 @@
 #include "datalogs/zmdatalog.h"
 #include "layout_answer.h"
 #include "log_fixture.h"
+#include "long_name.h"
 #include "modal_script.h"
 #include "tablemodules/module_table.h"
 #include "tables/interpolation_choice.h"
@@ -236,6 +237,20 @@ private slots:
         QCOMPARE(part<QLineEdit>(dialog, "equation_box")->text(), QString());
         QCOMPARE(part<QLabel>(dialog, "eq_err")->text(), QString("OK"));
         QCOMPARE(part<QListWidget>(dialog, "var_list")->count(), 0);
+    }
+
+    void long_names_are_cut_in_the_lists()
+    {
+        dyncol_column column(long_name("Boost"));
+        column.add_column_variable(long_name("RPM"));
+        columns.append_column(column);
+        dynamic_col_dialog dialog(logs(), &columns);
+        auto* col_list = part<QListWidget>(dialog, "col_list");
+        QCOMPARE(entries(col_list), QStringList{cut_name(long_name("Boost"))});
+        select_row(col_list, 0);
+        QCOMPARE(entries(part<QListWidget>(dialog, "var_list")),
+                 QStringList{"A = " + cut_name(long_name("RPM"))});
+        QCOMPARE(columns.get_column(0)->get_name(), long_name("Boost"));
     }
 
     void equation_status_follows_each_keystroke_data()

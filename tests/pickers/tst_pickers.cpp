@@ -1,5 +1,6 @@
 #include "app/column_button.h"
 #include "app/data_selector_widget.h"
+#include "long_name.h"
 #include "modal_script.h"
 #include "shown_rows.h"
 #include "store/matches_all_words.h"
@@ -157,6 +158,32 @@ private slots:
         QTest::mouseDClick(ui.list->viewport(), Qt::LeftButton, {}, at);
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QCOMPARE(dialog.chosen_entry(), QString("Boost"));
+    }
+
+    void long_names_are_cut_where_shown()
+    {
+        const QString name = long_name("Engine speed");
+        data_selector_widget dialog("Pick", {"RPM", name});
+        const selector_parts ui = parts_of(&dialog);
+        QCOMPARE(shown_rows(ui.list), (QStringList{"RPM", cut_name(name)}));
+        ui.list->item(1)->setSelected(true);
+        QCOMPARE(dialog.chosen_entry(), name);
+        QCOMPARE(dialog.chosen_row(), 1);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        const QPoint at = ui.list->visualItemRect(ui.list->item(1)).center();
+        ui.list->item(0)->setSelected(true);
+        QTest::mouseDClick(ui.list->viewport(), Qt::LeftButton, {}, at);
+        QCOMPARE(dialog.chosen_entry(), name);
+
+        for (const QStringList& columns : {QStringList{name}, QStringList{}})
+        {
+            column_button button;
+            button.set_columns(columns);
+            button.set_column(name);
+            QCOMPARE(button.text(), cut_name(name));
+            QCOMPARE(button.column(), name);
+        }
     }
 
     void button_faces_data()

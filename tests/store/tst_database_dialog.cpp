@@ -1,3 +1,4 @@
+#include "long_name.h"
 #include "modal_script.h"
 #include "shown_rows.h"
 #include "store/database.h"
@@ -237,6 +238,20 @@ private slots:
             QCOMPARE(dialog.get_result_record().name, QString("Boost high"));
             QCOMPARE(dialog.get_result_record().id, ids_[0]);
         }
+    }
+
+    void long_name_is_cut_in_the_list()
+    {
+        const QString name = long_name("Lambda");
+        insert_record(table, make_record(name, 4));
+        database_dialog dialog(table, settings_record());
+        const browser_parts ui = parts_of(&dialog);
+        QCOMPARE(shown_rows(ui.list),
+                 (QStringList{"Boost high", "Lambda idle", "Lambda wot", cut_name(name)}));
+        ui.list->item(3)->setSelected(true);
+        QTest::mouseClick(ui.load, Qt::LeftButton);
+        QCOMPARE(dialog.get_result_record().name, name);
+        QCOMPARE(dialog.get_result_record().get_value("N"), QVariant(4));
     }
 
     void load_needs_a_selected_row()

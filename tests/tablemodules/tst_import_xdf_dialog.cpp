@@ -1,4 +1,6 @@
+#include "long_name.h"
 #include "modal_script.h"
+#include "seams/budgets.h"
 #include "store/database.h"
 #include "tablemodules/axis_configurator_widget.h"
 #include "tablemodules/import_xdf_dialog.h"
@@ -121,6 +123,7 @@ private slots:
     void real_files_data();
     void real_files();
     void layout_dialog_takes_chosen_axes();
+    void long_names_are_cut_where_shown();
 
 private:
     std::unique_ptr<temp_database> db;
@@ -239,6 +242,20 @@ void tst_import_xdf_dialog::hostile_file_keeps_previous_list_data()
     QTest::newRow("self-referencing entity")
         << QByteArray("<!DOCTYPE x [<!ENTITY a \"x&a;\">]><XDFFORMAT><title>&a;</title></XDFFORMAT>")
         << qint64(-1) << line;
+    // Qt bounds each expansion, not their sum.
+    QTest::newRow("entity repeated in a title")
+        << "<!DOCTYPE x [<!ENTITY a \"" + QByteArray(4000, 'a') + "\">]><XDFFORMAT>" +
+               table_xml(QByteArray("&a;").repeated(1000), axis_xml("x", "n", {1, 2})) + "</XDFFORMAT>"
+        << qint64(-1)
+        << QStringLiteral("^Could not read XDF file: document type with declarations \\(line 1\\)$");
+    QByteArray crowded = "<XDFFORMAT>\n<XDFTABLE";
+    for (int i = 0; i <= budgets::xdf_tag_attributes; ++i)
+        crowded += " a" + QByteArray::number(i) + "=\"\"";
+    crowded += "><title>T</title>" + axis_xml("x", "n", {1, 2}) + "</XDFTABLE></XDFFORMAT>";
+    QTest::newRow("crowded tag") << crowded << qint64(-1)
+                                 << QStringLiteral(
+                                        "^Could not read XDF file: tag with more than 256 attributes "
+                                        "\\(line 2\\)$");
     QTest::newRow("300-deep nesting")
         << "<XDFFORMAT>" + QByteArray("<a>").repeated(300) + QByteArray("</a>").repeated(300) + "</XDFFORMAT>"
         << qint64(-1) << line;
@@ -285,10 +302,13 @@ void tst_import_xdf_dialog::external_entity_is_not_read()
     import_xdf_dialog dialog;
     xdf_view v(dialog);
     modal_script script;
-    // The reader leaves an external entity unresolved: the reference reads as nothing.
+    // A document type that declares anything is refused before the reader sees an entity.
+    script.on_dialog(press_button(QMessageBox::Ok));
     v.choose(script, write_file(dir, "ext.xdf", xml));
     QVERIFY2(script.ok(), qPrintable(script.failure()));
-    QCOMPARE(v.items(), QStringList{"Map (2x2)"});
+    QCOMPARE(script.seen().last(),
+             QStringLiteral("Could not read XDF file: document type with declarations (line 1)"));
+    QVERIFY(v.items().isEmpty());
 }
 
 void tst_import_xdf_dialog::unopenable_file_and_cancel()
@@ -388,6 +408,40 @@ void tst_import_xdf_dialog::layout_dialog_takes_chosen_axes()
     QTest::mouseClick(layout.findChild<QPushButton*>("xdf_btn"), Qt::LeftButton);
     QCOMPARE(layout.get_x_axis().name, QStringLiteral("Old X"));
     QCOMPARE(layout.get_y_axis().values, (QList<double>{3, 4}));
+}
+
+void tst_import_xdf_dialog::long_names_are_cut_where_shown()
+{
+    const QString title = long_name("Fuel Map");
+    const QString units = long_name("Engine speed");
+    const QString path = write_file(
+        dir, "long.xdf",
+        "<XDFFORMAT>" +
+            table_xml(title.toLatin1().constData(),
+                      axis_xml("x", units.toLatin1().constData(), {1, 2}) + axis_xml("y", "Load", {3, 4})) +
+            "</XDFFORMAT>");
+    table_config_dialog layout;
+    modal_script script;
+    QStringList listed;
+    QString chosen;
+    script.on_dialog(
+        [&](QDialog* d)
+        {
+            auto* dialog = qobject_cast<import_xdf_dialog*>(d);
+            xdf_view v(*dialog);
+            v.choose(script, path);
+            listed = v.items();
+            v.list->item(0)->setSelected(true);
+            chosen = dialog->get_selection().name;
+            QTest::mouseClick(v.ok, Qt::LeftButton);
+            return d->result();
+        });
+    QTest::mouseClick(layout.findChild<QPushButton*>("xdf_btn"), Qt::LeftButton);
+    QVERIFY2(script.ok(), qPrintable(script.failure()));
+    QCOMPARE(listed, QStringList{cut_name(title) + " (2x2)"});
+    QCOMPARE(chosen, title);
+    QCOMPARE(layout.get_x_axis().name, units);
+    QCOMPARE(layout.findChild<QPushButton*>("xaxis_data_btn")->text(), cut_name(units));
 }
 
 QTEST_MAIN(tst_import_xdf_dialog)

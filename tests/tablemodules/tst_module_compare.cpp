@@ -1,5 +1,6 @@
 #include "fake_module.h"
 #include "layout_answer.h"
+#include "long_name.h"
 #include "table_fixture.h"
 #include "tablemodules/module_compare.h"
 #include "tablemodules/module_table.h"
@@ -8,6 +9,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidgetItem>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QToolButton>
@@ -121,6 +123,19 @@ private slots:
         QVERIFY(is_checked(m, "linear_btn"));
         QVERIFY(!is_checked(m, "neighbour_btn"));
         QVERIFY(is_checked(m, "range_btn"));
+    }
+
+    void long_source_names_are_cut_on_buttons()
+    {
+        module_table run1;
+        run1.set_custom_name(long_name("Run1"));
+        module_table run2;
+        run2.set_custom_name("Run2");
+        module_compare m({&run1, &run2});
+        QCOMPARE(m.get_name(), long_name("Run1") + " vs Run2");
+        QCOMPARE(m.get_list_item()->text(), cut_name(m.get_name()));
+        QVERIFY(push_button(m, cut_name(long_name("Run1")) + " (A)"));
+        QVERIFY(push_button(m, "Run2 (B)"));
     }
 
     void option_buttons_set_the_table()

@@ -1,4 +1,5 @@
 #include "datalogs/zmdatalog.h"
+#include "long_name.h"
 #include "modal_script.h"
 #include "table_fixture.h"
 #include "tablemodules/module_table.h"
@@ -8,6 +9,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidgetItem>
 #include <QPushButton>
 #include <QToolButton>
 #include <QtTest>
@@ -331,22 +333,30 @@ private slots:
     {
         QTest::addColumn<QVariant>("answer");
         QTest::addColumn<QString>("name");
-        QTest::newRow("ok") << QVariant("Boost") << "Boost";
-        QTest::newRow("cancel") << QVariant() << "Untitled Table";
-        QTest::newRow("empty") << QVariant("") << "Untitled Table";
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("ok") << QVariant("Boost") << "Boost"
+                            << "Boost";
+        QTest::newRow("cancel") << QVariant() << "Untitled Table"
+                                << "Untitled Table";
+        QTest::newRow("empty") << QVariant("") << "Untitled Table"
+                               << "Untitled Table";
+        QTest::newRow("long name") << QVariant(long_name("Boost")) << long_name("Boost")
+                                   << cut_name(long_name("Boost"));
     }
 
     void rename()
     {
         QFETCH(QVariant, answer);
         QFETCH(QString, name);
+        QFETCH(QString, shown);
         module_table m;
         show(m);
         script->on_answer("text", answer);
         click(m, "rename_btn");
         QCOMPARE(script->seen(), QStringList{"Table name"});
         QCOMPARE(m.get_name(), name);
-        QCOMPARE(part<QPushButton>(m, "rename_btn")->text(), name);
+        QCOMPARE(part<QPushButton>(m, "rename_btn")->text(), shown);
+        QCOMPARE(m.get_list_item()->text(), shown);
     }
 
     void clone_copies_cells_and_view_only()

@@ -13,6 +13,8 @@ private slots:
     void errors_data();
     void errors();
     void nesting_limit();
+    void decoding_data();
+    void decoding();
 };
 
 namespace
@@ -61,6 +63,20 @@ QList<QByteArray> numbers(int count, int first = 0, int step = 1)
     for (int i = 0; i < count; ++i)
         list << QByteArray::number(first + i * step);
     return list;
+}
+
+// A start tag with `count` attributes whose values hold `value`.
+QByteArray crowded_tag(int count, const QByteArray& value = {})
+{
+    QByteArray tag = "<XDFHEADER";
+    for (int i = 0; i < count; ++i)
+        tag += " a" + QByteArray::number(i) + "='" + value + "'";
+    return tag + "/>";
+}
+
+QByteArray utf16(const QString& text)
+{
+    return QByteArray("\xff\xfe") + QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
 }
 
 QString joined(int count, int first = 0, int step = 1)
@@ -205,6 +221,73 @@ void tst_xdf_reader::nesting_limit()
     parse_xdf(too_deep);
     QVERIFY(too_deep.hasError());
     QVERIFY(too_deep.errorString().contains("nested deeper than 256"));
+}
+
+void tst_xdf_reader::decoding_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QString>("error");
+
+    const QByteArray two_axes = axis("x", "RPM", numbers(2)) + axis("y", "L", numbers(2));
+    const QByteArray fuel = document(table("Fuel", two_axes));
+    QTest::newRow("plain") << fuel << QStringList{"Fuel"} << QString();
+    QTest::newRow("document type without declarations")
+        << "<!DOCTYPE XDFFORMAT SYSTEM \"xdf[1].dtd\">\n" + fuel << QStringList{"Fuel"} << QString();
+    QTest::newRow("entity declared") << "<!DOCTYPE x [<!ENTITY a \"" + QByteArray(4000, 'a') + "\">]>" +
+                                            document(table(QByteArray("&a;").repeated(1000), two_axes))
+                                     << QStringList{} << "document type with declarations (line 1)";
+    QTest::newRow("attribute defaults declared")
+        << "<!-- w -->\n<!DOCTYPE x [<!ATTLIST LABEL unit CDATA \"rpm\">]>" + fuel << QStringList{}
+        << "document type with declarations (line 2)";
+    QTest::newRow("tag at the attribute budget")
+        << document(crowded_tag(budgets::xdf_tag_attributes) + table("Fuel", two_axes)) << QStringList{"Fuel"}
+        << QString();
+    QTest::newRow("tag over the attribute budget")
+        << "<XDFFORMAT>\n<XDFTABLE>\n" + crowded_tag(budgets::xdf_tag_attributes + 1) +
+               "</XDFTABLE></XDFFORMAT>"
+        << QStringList{} << "tag with more than 256 attributes (line 3)";
+    const QByteArray many = QByteArray("a=b ").repeated(budgets::xdf_tag_attributes + 1);
+    QTest::newRow("comments, CDATA, instructions and values do not count")
+        << "<!-- " + many + "> -->\n<?pi " + many + "?>" +
+               document(crowded_tag(2, many + "> [") +
+                        table("<![CDATA[" + many + "]]>", "<!-- ' -->" + two_axes) + crowded_tag(3))
+        << QStringList{QString::fromLatin1(many).trimmed()} << QString();
+    QTest::newRow("UTF-16") << utf16(QString::fromLatin1(fuel)) << QStringList{"Fuel"} << QString();
+    QTest::newRow("UTF-16 crowded tag")
+        << utf16("<!-- \" -->" + QString::fromLatin1(crowded_tag(budgets::xdf_tag_attributes + 1)))
+        << QStringList{} << "tag with more than 256 attributes (line 1)";
+    QTest::newRow("declared ISO-8859-1")
+        << "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>" + document(table("Caf\xe9", two_axes))
+        << QStringList{"Caf\u00e9"} << QString();
+    // In UTF-7 '<' and '=' may be spelled "+ADw-" and "+AD0-": only the decoded text shows the tag.
+    QTest::newRow("declared UTF-7 crowded tag")
+        << "<?xml version='1.0' encoding='UTF-7'?>" +
+               crowded_tag(budgets::xdf_tag_attributes + 1).replace("<", "+ADw-").replace("=", "+AD0-")
+        << QStringList{} << "tag with more than 256 attributes (line 1)";
+    QTest::newRow("unsupported encoding") << "<?xml version='1.0' encoding='x-none'?>" + fuel << QStringList{}
+                                          << "unsupported encoding x-none (line 1)";
+    QTest::newRow("bytes not valid in UTF-8")
+        << document(table("F\xff", two_axes)) << QStringList{} << "bytes not valid in UTF-8 (line 3)";
+}
+
+void tst_xdf_reader::decoding()
+{
+    QFETCH(QByteArray, data);
+    QFETCH(QStringList, names);
+    QFETCH(QString, error);
+
+    const xdf_text decoded = decode_xdf(data);
+    QCOMPARE(decoded.error, error);
+    if (!error.isEmpty())
+        return;
+    QXmlStreamReader reader;
+    reader.addData(decoded.text);
+    QStringList read;
+    for (const table_geometry& t : parse_xdf(reader))
+        read << t.name;
+    QVERIFY2(!reader.hasError(), qPrintable(reader.errorString()));
+    QCOMPARE(read, names);
 }
 
 QTEST_GUILESS_MAIN(tst_xdf_reader)
