@@ -6,7 +6,9 @@
 #include "store/settings_record.h"
 
 #include "seams/budgets.h"
+
 #include <algorithm>
+#include <new>
 
 namespace
 {
@@ -50,16 +52,31 @@ bool dyncol_list::from_record(const settings_record& record)
     columns.clear();
     // One budget for the lookup tables of the whole record: it is read for every loaded log.
     qint64 cell_budget = budgets::table_cells;
-    read_nested_records(record, QStringLiteral("N"), QStringLiteral("@COL"),
-                        [this, &cell_budget](const settings_record& nested)
-                        {
-                            columns.emplace_back();
-                            columns.back().from_record(nested, cell_budget);
-                        });
+    cut = read_nested_records(
+        record, QStringLiteral("N"), QStringLiteral("@COL"),
+        [this, &cell_budget](const settings_record& nested)
+        {
+            columns.emplace_back();
+            columns.back().from_record(nested, cell_budget);
+        },
+        budgets::dyncol_columns);
     return true;
 }
 
-void dyncol_list::apply(const zmdatalog& log, const column_allocator& allocate) const
+bool dyncol_list::apply(const zmdatalog& log, const column_allocator& allocate) const
+{
+    try
+    {
+        compute(log, allocate);
+        return true;
+    }
+    catch (const std::bad_alloc&)
+    {
+        return false;
+    }
+}
+
+void dyncol_list::compute(const zmdatalog& log, const column_allocator& allocate) const
 {
     // Every column is checked and named first: a source resolves to the first
     // column of its name, which is the one it resolved to when its column was
@@ -70,8 +87,11 @@ void dyncol_list::apply(const zmdatalog& log, const column_allocator& allocate) 
     {
         if (!column.check_sources(log))
             continue;
+        double* const out = allocate(column.get_name());
+        if (!out)
+            continue;
         applied.push_back(&column);
-        outputs.push_back(allocate(column.get_name()));
+        outputs.push_back(out);
     }
     if (applied.empty())
         return;

@@ -22,20 +22,30 @@ public:
     void remove_column(int index);
 
     settings_record to_record() const;
-    // Replaces the contents; always true.
+    // Replaces the contents; always true. Columns past the first
+    // budgets::dyncol_columns are left out as damage.
     bool from_record(const settings_record& record);
+    // Whether the last from_record left columns out.
+    bool was_cut() const { return cut; }
 
     // Creates the storage of one dynamic column named `name` in the log, one
-    // value per record (not yet written), and returns its first value.
+    // value per record (not yet written), and returns its first value; null
+    // refuses the column, which is then left out like one the log cannot
+    // compute.
     using column_allocator = std::function<double*(const QString& name)>;
     // Computes, in order, every column that `log` can compute into storage from
     // `allocate`. A column is allocated before it is computed, so later columns
     // (and the column itself, reading 0 for records not yet computed) can read
     // it. A record's values depend on that record alone, so a large log is
     // computed in ranges of records on all threads, each with its own compiled
-    // copy of every column; the values are those of one thread.
-    void apply(const zmdatalog& log, const column_allocator& allocate) const;
+    // copy of every column; the values are those of one thread. False when
+    // memory ran out (std::bad_alloc): the storage handed out is then not to be
+    // read.
+    bool apply(const zmdatalog& log, const column_allocator& allocate) const;
 
 private:
+    void compute(const zmdatalog& log, const column_allocator& allocate) const;
+
     std::vector<dyncol_column> columns; // never implicitly shared: each holds parser bindings
+    bool cut = false;
 };

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <mutex>
+#include <new>
 
 namespace
 {
@@ -25,7 +26,12 @@ QList<double> unwritten_numbers(qsizetype size)
 {
     if (size <= 0)
         return {};
-    return QList<double>(QArrayDataPointer<double>(QTypedArrayData<double>::allocate(size), size));
+    const auto [header, data] = QTypedArrayData<double>::allocate(size);
+    // A list over no memory that claims `size` numbers would copy through null on
+    // its first write.
+    if (!header)
+        throw std::bad_alloc();
+    return QList<double>(QArrayDataPointer<double>(header, data, size));
 }
 
 void log_fields::set_runs(std::vector<std::unique_ptr<log_storage>> parts)

@@ -58,5 +58,12 @@ private:
 
 // A list of `size` numbers whose memory is not touched yet, for workers that
 // write every one of them, each first touching the part it owns: zeroing it
-// here would touch it all from one thread.
+// here would touch it all from one thread. Throws std::bad_alloc when the memory
+// cannot be had.
 QList<double> unwritten_numbers(qsizetype size);
+
+// The error text of a load or a dynamic-column pass that ran out of memory.
+inline QString out_of_memory_text()
+{
+    return QStringLiteral("Out of memory");
+}

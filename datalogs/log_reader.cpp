@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <climits>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include <unistd.h>
@@ -353,11 +354,10 @@ bool parallel_read::run(QIODevice& stream, std::vector<std::unique_ptr<log_stora
     redo = line > options.max_line;
     return true;
 }
-} // namespace
 
-bool read_log(QIODevice& stream, qint64 size, const log_read_options& options, bool boolean_translation,
-              parse_progress& shown_progress, QStringList& errors, log_fields& fields, int& columns,
-              const log_read_tuning& tuning)
+bool read_fields(QIODevice& stream, qint64 size, const log_read_options& options, bool boolean_translation,
+                 parse_progress& shown_progress, QStringList& errors, log_fields& fields, int& columns,
+                 const log_read_tuning& tuning)
 {
     rising_progress progress(shown_progress);
     const int threads = tuning.threads > 0 ? tuning.threads : hardware_workers();
@@ -398,4 +398,23 @@ bool read_log(QIODevice& stream, qint64 size, const log_read_options& options, b
     if (!converted)
         errors.append(cancelled_text);
     return converted;
+}
+} // namespace
+
+bool read_log(QIODevice& stream, qint64 size, const log_read_options& options, bool boolean_translation,
+              parse_progress& progress, QStringList& errors, log_fields& fields, int& columns,
+              const log_read_tuning& tuning)
+{
+    try
+    {
+        return read_fields(stream, size, options, boolean_translation, progress, errors, fields, columns,
+                           tuning);
+    }
+    catch (const std::bad_alloc&)
+    {
+        // Nothing half read is kept: its memory goes back at once.
+        fields = log_fields();
+        errors.append(out_of_memory_text());
+        return false;
+    }
 }

@@ -2,6 +2,7 @@
 
 #include "datalogs/datalog_format.h"
 #include "datalogs/log_fields.h"
+#include "seams/budgets.h"
 #include "tables/zmtablemodel.h"
 
 #include <QFile>
@@ -56,7 +57,8 @@ public:
     bool load_file(const QString& path);
     bool parse_csv(QIODevice& stream, bool strict, char separator, int max_line, QStringList& errors,
                    quint64 file_size);
-    QStringList get_errors() const { return errors; }
+    // The texts of the last load, then those of the last dynamic-column pass.
+    QStringList get_errors() const { return errors + dynamic_errors; }
 
     int get_column_index(const QString& name) const;
     QStringList get_column_names(bool file_columns_only) const;
@@ -71,8 +73,10 @@ public:
     int find_lag_row(int row, double lag) const;
 
     // Replaces the dynamic columns by those of the list that this log can
-    // compute.
-    void reload_dynamic_columns(const dyncol_list& list);
+    // compute, as many as fit `value_budget` values (columns x records); the
+    // texts of get_errors say what was left out. A pass that runs out of memory
+    // leaves no dynamic columns and says "Out of memory"; the file columns stay.
+    void reload_dynamic_columns(const dyncol_list& list, qint64 value_budget = budgets::dyncol_values);
 
 private:
     bool is_file_column(int col) const { return col >= 0 && col < file_column_count; }
@@ -81,6 +85,7 @@ private:
         return col >= 0 && col >= file_column_count && col - file_column_count < dynamic_names.size();
     }
     void clear_fields();
+    void clear_dynamic_columns();
     void index_names();
 
     int time_column = -1;
@@ -100,6 +105,7 @@ private:
     QList<QList<double>> dynamic_values;
     QStringList dynamic_names;
     QList<int> dynamic_widths;
+    QStringList dynamic_errors; // of the last reload_dynamic_columns
 };
 
 // The column names, file and dynamic, that every given log has, in the order of

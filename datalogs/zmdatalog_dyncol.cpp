@@ -4,21 +4,48 @@
 
 #include <QDebug>
 
-void zmdatalog::reload_dynamic_columns(const dyncol_list& list)
+void zmdatalog::reload_dynamic_columns(const dyncol_list& list, qint64 value_budget)
 {
     if (get_row_count() < 0)
         return; // not loaded
+    clear_dynamic_columns();
+    const qint64 rows = get_row_count();
+    qint64 values_left = value_budget;
+    int refused = 0;
+    const auto allocate = [&](const QString& name) -> double*
+    {
+        if (rows > values_left)
+        {
+            ++refused;
+            return nullptr;
+        }
+        values_left -= rows;
+        dynamic_values.append(unwritten_numbers(rows));
+        dynamic_names.append(name);
+        dynamic_widths.append(int(name.size()));
+        return dynamic_values.last().data();
+    };
+    const bool computed = list.apply(*this, allocate);
+    if (!computed)
+        clear_dynamic_columns();
+    if (list.was_cut())
+        dynamic_errors.append(QStringLiteral("Dynamic columns after the first %1 dropped as damaged.")
+                                  .arg(budgets::dyncol_columns));
+    if (!computed)
+        dynamic_errors.append(out_of_memory_text());
+    else if (refused > 0)
+        dynamic_errors.append(
+            QStringLiteral("Dynamic columns over %1 values in one log dropped as damaged: %2.")
+                .arg(value_budget)
+                .arg(refused));
+    qDebug("CHANGE_DATA REACHED IN RELOAD_DYN");
+    mark_geometry_changed();
+}
+
+void zmdatalog::clear_dynamic_columns()
+{
     dynamic_values.clear();
     dynamic_names.clear();
     dynamic_widths.clear();
-    list.apply(*this,
-               [this](const QString& name)
-               {
-                   dynamic_names.append(name);
-                   dynamic_widths.append(int(name.size()));
-                   dynamic_values.append(unwritten_numbers(get_row_count()));
-                   return dynamic_values.last().data();
-               });
-    qDebug("CHANGE_DATA REACHED IN RELOAD_DYN");
-    mark_geometry_changed();
+    dynamic_errors.clear();
 }

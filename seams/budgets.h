@@ -44,6 +44,12 @@ constexpr qsizetype data_field_chars = 1024;
 // Far beyond any real log; a header with more fields is damage, refused before its
 // names are all stored.
 constexpr qint64 log_columns = 65536;
+// Dynamic column definitions read from one DYNCOL record, which every loaded log reads:
+// each is made by hand in a dialog and compiles a parser of its own (some KB, ~0.1 ms).
+constexpr int dyncol_columns = 1000;
+// Values (columns x records) of one log's dynamic columns: 400 MB of doubles, e.g. 50
+// columns over a million records; the columns past it are left out.
+constexpr qint64 dyncol_values = 50'000'000;
 
 // Charts.
 // Every series has a value axis of its own beside the others and a copy of a whole log

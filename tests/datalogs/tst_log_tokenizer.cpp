@@ -14,6 +14,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
+#include <new>
 
 Q_DECLARE_METATYPE(log_read_options)
 
@@ -235,6 +237,14 @@ private:
     QByteArray data;
 };
 
+// Fails as an allocation does once memory runs out.
+class memory_gone : public parse_progress
+{
+public:
+    bool was_cancelled() override { return false; }
+    void set_bytes_read(qint64) override { throw std::bad_alloc(); }
+};
+
 class failing_device : public QIODevice
 {
 public:
@@ -279,6 +289,9 @@ private slots:
     void pieces_read_real_logs_data();
     void pieces_read_real_logs();
     void pieces_cancel_and_progress_grows();
+    void numbers_that_cannot_be_had_are_refused();
+    void running_out_of_memory_fails_the_read_data();
+    void running_out_of_memory_fails_the_read();
 };
 
 void tst_log_tokenizer::tokenize_data()
@@ -775,6 +788,39 @@ void tst_log_tokenizer::pieces_cancel_and_progress_grows()
         QVERIFY(!result.ok);
         QCOMPARE(result.errors, QStringList{"Operation was cancelled."});
     }
+}
+
+void tst_log_tokenizer::numbers_that_cannot_be_had_are_refused()
+{
+    // Beyond what the allocator takes: a list over no memory would copy through
+    // null on its first write.
+    QVERIFY_THROWS_EXCEPTION(std::bad_alloc, unwritten_numbers(std::numeric_limits<qsizetype>::max() / 4));
+    QCOMPARE(unwritten_numbers(3).size(), 3);
+}
+
+void tst_log_tokenizer::running_out_of_memory_fails_the_read_data()
+{
+    QTest::addColumn<int>("threads");
+    QTest::newRow("one stream") << 1;
+    QTest::newRow("pieces") << 4;
+}
+
+void tst_log_tokenizer::running_out_of_memory_fails_the_read()
+{
+    QFETCH(int, threads);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("log.csv"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("a,b\n1,2\n3,4\n");
+    file.close();
+
+    memory_gone progress;
+    const parse_result result = read_file(path, log_read_options(), false, threads, 4, progress);
+    QVERIFY(!result.ok);
+    QCOMPARE(result.errors, QStringList{"Out of memory"});
+    QCOMPARE(result.fields.field_count(), 0);
+    QVERIFY(result.fields.column_values().isEmpty());
 }
 
 QTEST_GUILESS_MAIN(tst_log_tokenizer)

@@ -1,13 +1,16 @@
 #include "datalogs/dyncol_list.h"
 #include "datalogs/zmdatalog.h"
 #include "log_fixture.h"
+#include "seams/budgets.h"
 #include "store/settings_record.h"
 #include "tables/interpolation_choice.h"
 
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -511,6 +514,109 @@ private slots:
 
         log->reload_dynamic_columns(dyncol_list());
         QCOMPARE(log->get_column_count(), 3);
+    }
+
+    void dynamic_values_share_one_budget_data()
+    {
+        QTest::addColumn<qint64>("budget");
+        QTest::addColumn<QStringList>("kept");
+        QTest::addColumn<int>("dropped");
+
+        // Three records a column; Gone lacks its source and takes nothing, Late reads B.
+        QTest::newRow("all fit") << qint64(12) << QStringList{"A", "B", "Late", "D"} << 0;
+        QTest::newRow("one short") << qint64(11) << QStringList{"A", "B", "Late"} << 1;
+        QTest::newRow("a source dropped") << qint64(5) << QStringList{"A"} << 2;
+        QTest::newRow("none fit") << qint64(2) << QStringList{} << 3;
+    }
+
+    void dynamic_values_share_one_budget()
+    {
+        QFETCH(qint64, budget);
+        QFETCH(QStringList, kept);
+        QFETCH(int, dropped);
+
+        const auto log = load_log(engine_log);
+        dyncol_list list;
+        list.append_column(column_of("A", {"RPM"}, "A*2"));
+        list.append_column(column_of("Gone", {"EGT"}, "A"));
+        list.append_column(column_of("B", {"MAP"}, "A+1"));
+        list.append_column(column_of("Late", {"B"}, "A*10"));
+        list.append_column(column_of("D", {}, "7"));
+        log->reload_dynamic_columns(list, budget);
+        QCOMPARE(log->get_column_names(false), QStringList({"RPM", "MAP", "Load"}) + kept);
+        if (kept.contains("Late"))
+            QCOMPARE(column_values(*log, "Late"), (QList<double>{110, 1010, 510}));
+        QCOMPARE(column_values(*log, "RPM"), (QList<double>{20, 4, -10}));
+        const QStringList errors =
+            dropped == 0
+                ? QStringList()
+                : QStringList{
+                      QStringLiteral("Dynamic columns over %1 values in one log dropped as damaged: %2.")
+                          .arg(budget)
+                          .arg(dropped)};
+        QCOMPARE(log->get_errors(), errors);
+
+        // A pass says only what it left out itself.
+        log->reload_dynamic_columns(list);
+        QCOMPARE(log->get_column_count(), 7);
+        QCOMPARE(log->get_errors(), QStringList());
+    }
+
+    // DYNCOL is read for every loaded log: a record of many columns costs a parser each.
+    void columns_past_the_cap_are_dropped_data()
+    {
+        QTest::addColumn<int>("stored");
+        QTest::newRow("at the cap") << budgets::dyncol_columns;
+        QTest::newRow("one more") << budgets::dyncol_columns + 1;
+    }
+
+    void columns_past_the_cap_are_dropped()
+    {
+        QFETCH(int, stored);
+        settings_record record;
+        record.set_value("N", qint64(stored));
+        for (int i = 0; i < stored; ++i)
+        {
+            settings_record column;
+            column.set_value("NAME", QStringLiteral("C%1").arg(i));
+            column.set_value("EQUATION", "1");
+            record.set_record(QStringLiteral("@COL%1").arg(i), column);
+        }
+        dyncol_list list;
+        QVERIFY(list.from_record(record));
+        const int kept = std::min(stored, budgets::dyncol_columns);
+        QCOMPARE(list.get_count(), kept);
+        QCOMPARE(list.get_column(kept - 1)->get_name(), QStringLiteral("C%1").arg(kept - 1));
+
+        const auto log = load_log(engine_log);
+        log->reload_dynamic_columns(list);
+        QCOMPARE(log->get_column_count(), 3 + kept);
+        const QStringList errors =
+            stored == kept
+                ? QStringList()
+                : QStringList{QStringLiteral("Dynamic columns after the first %1 dropped as damaged.")
+                                  .arg(budgets::dyncol_columns)};
+        QCOMPARE(log->get_errors(), errors);
+    }
+
+    void a_pass_without_memory_computes_nothing()
+    {
+        const auto log = load_log(engine_log);
+        dyncol_list list;
+        list.append_column(column_of("A", {"RPM"}, "A*2"));
+        list.append_column(column_of("B", {"MAP"}, "A*2"));
+        QList<double> first(3, -1.0);
+        const bool computed =
+            list.apply(*log,
+                       [&](const QString& name)
+                       {
+                           // Refused as any size is once memory runs out.
+                           return name == "A"
+                                      ? first.data()
+                                      : unwritten_numbers(std::numeric_limits<qsizetype>::max() / 4).data();
+                       });
+        QVERIFY(!computed);
+        QCOMPARE(first, QList<double>(3, -1.0));
     }
 
     void reload_on_a_log_not_loaded_does_nothing()
