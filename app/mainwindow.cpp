@@ -1,8 +1,8 @@
 #include "app/mainwindow.h"
 
 #include "app/advanced.h"
-#include "app/modal_runner.h"
 #include "datalogs/zmdatalog.h"
+#include "seams/modal_runner.h"
 #include "seams/shown_name.h"
 #include "store/database.h"
 #include "ui_mainwindow.h"

@@ -5,7 +5,7 @@
 #include <QMainWindow>
 #include <memory>
 
-#include "app/module.h"
+#include "workspace/module.h"
 
 class QListWidgetItem;
 class advanced;

@@ -1,5 +1,5 @@
 // The command that creates an analysis of the selected logs.
-#include "analysis/module_analyzer.h"
+#include "analysismodule/module_analyzer.h"
 #include "app/mainwindow.h"
 #include "datalogs/zmdatalog.h"
 

@@ -2,11 +2,11 @@
 #include "app/mainwindow_logs.h"
 
 #include "app/mainwindow.h"
-#include "app/modal_runner.h"
-#include "datalogs/datalog_load_dialog.h"
-#include "datalogs/dynamic_col_dialog.h"
-#include "datalogs/module_datalog.h"
+#include "datalogmodule/datalog_load_dialog.h"
+#include "datalogmodule/dynamic_col_dialog.h"
+#include "datalogmodule/module_datalog.h"
 #include "datalogs/zmdatalog.h"
+#include "seams/modal_runner.h"
 #include "store/database.h"
 #include "store/settings_record.h"
 

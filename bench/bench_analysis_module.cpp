@@ -1,15 +1,15 @@
 // Analysis module response: a shown module over a 1,000,000-record log, each change timed from
 // its slot to the end of the grid view's next paint.
-#include "analysis/filter_list_dialog.h"
-#include "analysis/filter_list_widget.h"
-#include "analysis/module_analyzer.h"
 #include "analysis/zmanalysis.h"
 #include "analysis_log.h"
-#include "app/column_button.h"
-#include "app/modal_runner.h"
+#include "analysismodule/filter_list_dialog.h"
+#include "analysismodule/filter_list_widget.h"
+#include "analysismodule/module_analyzer.h"
 #include "datalogs/zmdatalog.h"
+#include "seams/modal_runner.h"
 #include "tables/zmtablewidget.h"
 #include "timing.h"
+#include "workspace/column_button.h"
 
 #include <QApplication>
 #include <QComboBox>

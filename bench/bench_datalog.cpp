@@ -2,10 +2,10 @@
 // tokenizing into the field store, and the whole load_file with its progress dialog
 // (the difference between the last two is the per-block event processing).
 // Usage: bench_datalog [FILE]  (without FILE a 200,000 x 30 numeric log is generated)
+#include "datalogmodule/parse_progress_dialog.h"
 #include "datalogs/field_number.h"
 #include "datalogs/log_storage.h"
 #include "datalogs/log_tokenizer.h"
-#include "datalogs/parse_progress_dialog.h"
 #include "datalogs/zmdatalog.h"
 #include "timing.h"
 

@@ -1,10 +1,10 @@
 // 3D graph following a table: from a cell edit until the replacement series' data proxy
 // holds the whole table again (its arrayReset). The graph is never shown, so no frame is
 // drawn. Run under X with software GL: QT_QPA_PLATFORM=xcb LIBGL_ALWAYS_SOFTWARE=1.
-#include "app/module.h"
 #include "charts/module_grapher.h"
 #include "tables/interpolation_choice.h"
 #include "tables/zmtable.h"
+#include "workspace/module.h"
 
 #include <Q3DSurface>
 #include <QApplication>

@@ -2,7 +2,7 @@
 // and zoom replots with the whole log in view and in the 30 s default window.
 // Run once with a sorted time column and once with one whose stamps step back.
 #include "charts/module_grapher2d.h"
-#include "datalogs/module_datalog.h"
+#include "datalogmodule/module_datalog.h"
 #include "datalogs/zmdatalog.h"
 #include "timing.h"
 

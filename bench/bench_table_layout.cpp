@@ -1,11 +1,11 @@
 // Table layout speed: Auto Layout over three logs of 1,000,000 records x 30 columns; an
 // XDF of ~12,000 tables read and listed against a bare XML pass over it; filter keystrokes.
-#include "app/modal_runner.h"
 #include "datalogs/zmdatalog.h"
+#include "seams/modal_runner.h"
 #include "store/database.h"
-#include "tablemodules/import_xdf_dialog.h"
-#include "tablemodules/table_config_dialog.h"
-#include "tablemodules/xdf_reader.h"
+#include "tablelayout/import_xdf_dialog.h"
+#include "tablelayout/table_config_dialog.h"
+#include "tablelayout/xdf_reader.h"
 #include "timing.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/module.h"
 #include "tables/zmtablemodelqtproxy.h"
+#include "workspace/module.h"
 
 #include <QColor>
 #include <memory>

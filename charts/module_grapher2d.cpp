@@ -1,12 +1,12 @@
 #include "charts/module_grapher2d.h"
 
-#include "app/modal_runner.h"
-#include "app/wait_cursor.h"
 #include "charts/chart_config_item.h"
 #include "charts/chart_element_dialog.h"
 #include "datalogs/zmdatalog.h"
 #include "seams/budgets.h"
+#include "seams/modal_runner.h"
 #include "seams/shown_name.h"
+#include "seams/wait_cursor.h"
 #include "store/database_dialog.h"
 #include "ui_module_grapher2d.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/module.h"
 #include "charts/chart_element_dialog.h"
 #include "datalogs/zmdatalog.h"
 #include "store/settings_record.h"
+#include "workspace/module.h"
 
 #include <QList>
 #include <QPointer>

@@ -1,8 +1,8 @@
 #include "datalogs/dyncol_list.h"
 
 #include "datalogs/dyncol_record.h"
-#include "datalogs/worker_threads.h"
 #include "datalogs/zmdatalog.h"
+#include "seams/worker_threads.h"
 #include "store/settings_record.h"
 
 #include "seams/budgets.h"

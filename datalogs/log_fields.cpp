@@ -1,7 +1,7 @@
 #include "datalogs/log_fields.h"
 
 #include "datalogs/field_number.h"
-#include "datalogs/worker_threads.h"
+#include "seams/worker_threads.h"
 
 #include <algorithm>
 #include <atomic>

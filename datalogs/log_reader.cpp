@@ -2,7 +2,7 @@
 
 #include "datalogs/log_fields.h"
 #include "datalogs/log_storage.h"
-#include "datalogs/worker_threads.h"
+#include "seams/worker_threads.h"
 
 #include <QFileDevice>
 

@@ -1,7 +1,7 @@
 #include "datalogs/zmdatalog.h"
 
+#include "datalogmodule/parse_progress_dialog.h"
 #include "datalogs/log_reader.h"
-#include "datalogs/parse_progress_dialog.h"
 #include "tables/number_format.h"
 
 #include <QScopedValueRollback>

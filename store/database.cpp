@@ -1,6 +1,6 @@
 #include "store/database.h"
 
-#include "app/modal_runner.h"
+#include "seams/modal_runner.h"
 
 #include <QCoreApplication>
 #include <QDebug>

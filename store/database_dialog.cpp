@@ -1,9 +1,9 @@
 #include "store/database_dialog.h"
 
-#include "app/modal_runner.h"
+#include "seams/matches_all_words.h"
+#include "seams/modal_runner.h"
 #include "seams/shown_name.h"
 #include "store/database.h"
-#include "store/matches_all_words.h"
 #include "ui_database_dialog.h"
 
 #include <QClipboard>

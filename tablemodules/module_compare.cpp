@@ -1,9 +1,9 @@
 #include "tablemodules/module_compare.h"
 
-#include "app/modal_runner.h"
+#include "seams/modal_runner.h"
 #include "seams/shown_name.h"
 #include "store/settings_record.h"
-#include "tablemodules/table_config_dialog.h"
+#include "tablelayout/table_config_dialog.h"
 #include "tables/zmmathtable.h"
 #include "ui_module_compare.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/module.h"
+#include "workspace/module.h"
 
 #include <QList>
 #include <QPointer>

@@ -1,6 +1,6 @@
 #include "tables/color_scale_dialog.h"
 
-#include "app/modal_runner.h"
+#include "seams/modal_runner.h"
 #include "store/database_dialog.h"
 #include "tables/color_scale_list_item.h"
 #include "ui_color_scale_dialog.h"

@@ -1,6 +1,6 @@
 #include "tables/color_scale_list_item.h"
 
-#include "app/modal_runner.h"
+#include "seams/modal_runner.h"
 #include "tables/color_button.h"
 
 #include <QDoubleSpinBox>

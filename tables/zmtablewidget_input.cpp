@@ -1,7 +1,7 @@
 // What the user does with the grid: mouse selection, keys, the context menu
 // and the clipboard.
 
-#include "app/modal_runner.h"
+#include "seams/modal_runner.h"
 #include "tables/color_scale_dialog.h"
 #include "tables/grid_paste.h"
 #include "tables/zmtablemodel.h"

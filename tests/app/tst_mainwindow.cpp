@@ -1,4 +1,3 @@
-#include "app/module_container_widget.h"
 #include "datalogs/zmdatalog.h"
 #include "fake_module.h"
 #include "long_name.h"
@@ -6,6 +5,7 @@
 #include "module_names.h"
 #include "module_selection.h"
 #include "store/database.h"
+#include "workspace/module_container_widget.h"
 
 #include <QListWidget>
 #include <QMessageBox>

@@ -1,12 +1,12 @@
-#include "app/column_button.h"
 #include "chart_test_support.h"
 #include "charts/chart_config_item.h"
 #include "charts/chart_element_dialog.h"
 #include "charts/module_grapher2d.h"
-#include "datalogs/module_datalog.h"
+#include "datalogmodule/module_datalog.h"
 #include "main_window_fixture.h"
 #include "shown_window.h"
 #include "store/database.h"
+#include "workspace/column_button.h"
 
 #include <QListWidget>
 #include <QMessageBox>

@@ -1,13 +1,13 @@
-#include "app/column_button.h"
 #include "chart_test_support.h"
 #include "charts/chart_config_item.h"
 #include "charts/chart_element_dialog.h"
 #include "charts/module_grapher2d.h"
+#include "datalogmodule/module_datalog.h"
 #include "datalogs/dyncol_list.h"
-#include "datalogs/module_datalog.h"
 #include "fake_module.h"
 #include "long_name.h"
 #include "seams/budgets.h"
+#include "workspace/column_button.h"
 
 #include <QApplication>
 #include <QFile>

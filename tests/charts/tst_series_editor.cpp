@@ -1,4 +1,3 @@
-#include "app/column_button.h"
 #include "chart_test_support.h"
 #include "charts/chart_config_item.h"
 #include "charts/chart_element_dialog.h"
@@ -6,6 +5,7 @@
 #include "long_name.h"
 #include "modal_script.h"
 #include "tables/color_button.h"
+#include "workspace/column_button.h"
 
 #include <QDoubleSpinBox>
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "datalogs/parse_progress_dialog.h"
+#include "datalogmodule/parse_progress_dialog.h"
 #include "datalogs/zmdatalog.h"
 #include "log_fixture.h"
 #include "log_pipe.h"

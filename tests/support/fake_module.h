@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/module.h"
 #include "tables/zmtablemodel.h"
+#include "workspace/module.h"
 
 #include <QStringList>
 #include <memory>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "modal_script.h"
-#include "tablemodules/table_config_dialog.h"
+#include "tablelayout/table_config_dialog.h"
 
 // The layout dialog as a user leaves it: these axes, then OK (or Cancel). What it was
 // opened with goes to `shown`.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/modal_runner.h"
+#include "seams/modal_runner.h"
 
 #include <QList>
 #include <QPair>

@@ -2,9 +2,9 @@
 #include "layout_answer.h"
 #include "modal_script.h"
 #include "table_fixture.h"
+#include "tablelayout/table_config_dialog.h"
 #include "tablemodules/interpolation_dialog.h"
 #include "tablemodules/module_table.h"
-#include "tablemodules/table_config_dialog.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -1,8 +1,8 @@
-#include "../tablemodules/table_fixture.h"
 #include "analysis/zmanalysis.h"
 #include "datalogs/zmdatalog.h"
 #include "log_fixture.h"
 #include "store/settings_record.h"
+#include "table_fixture.h"
 #include "tables/zmmathtable.h"
 
 #include <QSignalSpy>

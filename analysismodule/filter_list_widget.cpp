@@ -1,0 +1,59 @@
+#include "analysismodule/filter_list_widget.h"
+
+#include "analysismodule/filter_config_widget.h"
+#include "ui_filter_list_widget.h"
+
+filter_list_widget::filter_list_widget(const QStringList& column_names, QWidget* parent)
+    : QWidget(parent), ui(std::make_unique<Ui::filter_list_widget>()), column_names(column_names)
+{
+    ui->setupUi(this);
+}
+
+filter_list_widget::~filter_list_widget()
+{
+    clear_rows();
+}
+
+void filter_list_widget::set_filters(const QList<analysis_filter>& filters)
+{
+    clear_rows();
+    for (const analysis_filter& filter : filters)
+        add_row(new filter_config_widget(filter, column_names, this));
+}
+
+QList<analysis_filter> filter_list_widget::get_filters() const
+{
+    QList<analysis_filter> filters;
+    for (const filter_config_widget* row : rows)
+        filters.append(row->get_filter());
+    return filters;
+}
+
+void filter_list_widget::remove_filter(filter_config_widget* row)
+{
+    if (rows.removeAll(row) == 0)
+        return;
+    // The row asked from inside its own click: it leaves the list and the layout now
+    // and is deleted once that click is over.
+    ui->filter_container->removeWidget(row);
+    row->hide();
+    row->deleteLater();
+}
+
+void filter_list_widget::on_add_filter_btn_clicked()
+{
+    add_row(new filter_config_widget(column_names, this));
+}
+
+void filter_list_widget::add_row(filter_config_widget* row)
+{
+    rows.append(row);
+    connect(row, &filter_config_widget::request_removal, this, &filter_list_widget::remove_filter);
+    ui->filter_container->addWidget(row);
+}
+
+void filter_list_widget::clear_rows()
+{
+    while (!rows.isEmpty())
+        delete rows.takeFirst();
+}

@@ -1,0 +1,126 @@
+#include "tablelayout/import_xdf_dialog.h"
+
+#include "seams/matches_all_words.h"
+#include "seams/modal_runner.h"
+#include "seams/shown_name.h"
+#include "store/database.h"
+#include "tablelayout/xdf_reader.h"
+#include "ui_import_xdf_dialog.h"
+#include "workspace/module.h"
+
+#include "seams/budgets.h"
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+
+namespace
+{
+const QString last_dir_key = QStringLiteral("LAST_XDF_DIR");
+}
+
+import_xdf_dialog::import_xdf_dialog(QWidget* parent)
+    : QDialog(parent), ui(std::make_unique<Ui::import_xdf_dialog>())
+{
+    ui->setupUi(this);
+    ui->ok_btn->setEnabled(false);
+}
+
+import_xdf_dialog::~import_xdf_dialog() = default;
+
+QList<table_geometry> import_xdf_dialog::parse_xdf()
+{
+    return ::parse_xdf(reader);
+}
+
+void import_xdf_dialog::on_xdf_btn_clicked()
+{
+    const QString dir = get_config(last_dir_key, QVariant()).toString();
+    const QString path = modal_runner::get_open_file_name(nullptr, QStringLiteral("Select definition file"),
+                                                          dir, QStringLiteral("TunerPro (*.xdf)"),
+                                                          QFileDialog::DontUseNativeDialog);
+    if (path.isEmpty())
+        return;
+    if (!read_file(path))
+        return;
+    ui->xdf_btn->setText(QFileInfo(path).baseName());
+    show_tables();
+}
+
+bool import_xdf_dialog::read_file(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+    {
+        module::show_error(QStringLiteral("Could not open file: ") + file.errorString());
+        return false;
+    }
+    set_config(last_dir_key, QFileInfo(path).absolutePath());
+    const QString failure = QStringLiteral("Could not read XDF file: ");
+    // Read one byte past the limit, so that a file that is not a plain file is bounded too.
+    const QByteArray data =
+        file.size() > budgets::xdf_bytes ? QByteArray() : file.read(budgets::xdf_bytes + 1);
+    if (file.size() > budgets::xdf_bytes || data.size() > budgets::xdf_bytes)
+    {
+        module::show_error(failure + QStringLiteral("file larger than 64 MB"));
+        return false;
+    }
+    const xdf_text decoded = decode_xdf(data);
+    if (!decoded.error.isEmpty())
+    {
+        module::show_error(failure + decoded.error);
+        return false;
+    }
+    reader.clear();
+    reader.addData(decoded.text);
+    QList<table_geometry> read = parse_xdf();
+    if (reader.hasError())
+    {
+        module::show_error(failure + reader.errorString() +
+                           QStringLiteral(" (line %1)").arg(reader.lineNumber()));
+        return false;
+    }
+    tables = std::move(read);
+    return true;
+}
+
+void import_xdf_dialog::show_tables()
+{
+    QListWidget* list = ui->parameter_list;
+    list->clear();
+    for (qsizetype i = 0; i < tables.size(); ++i)
+    {
+        auto* item =
+            new QListWidgetItem(shown_name(tables[i].name) + QLatin1Char(' ') + tables[i].size_text());
+        item->setData(Qt::UserRole, int(i));
+        list->addItem(item);
+    }
+}
+
+void import_xdf_dialog::on_filter_box_textEdited(const QString& text)
+{
+    filter_list_rows(ui->parameter_list, text);
+}
+
+void import_xdf_dialog::on_parameter_list_itemSelectionChanged()
+{
+    const QList<QListWidgetItem*> selected = ui->parameter_list->selectedItems();
+    ui->ok_btn->setEnabled(selected.size() == 1);
+    if (selected.size() == 1)
+        selection = tables.value(selected.first()->data(Qt::UserRole).toInt());
+}
+
+void import_xdf_dialog::on_parameter_list_itemDoubleClicked(QListWidgetItem* item)
+{
+    selection = tables.value(item->data(Qt::UserRole).toInt());
+    accept();
+}
+
+void import_xdf_dialog::on_ok_btn_clicked()
+{
+    accept();
+}
+
+void import_xdf_dialog::on_cancel_btn_clicked()
+{
+    reject();
+}

@@ -1,0 +1,177 @@
+#include "analysis_fixture.h"
+#include "analysismodule/filter_config_widget.h"
+#include "analysismodule/filter_list_dialog.h"
+#include "analysismodule/filter_list_widget.h"
+#include "workspace/column_button.h"
+
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QToolButton>
+#include <QtTest>
+
+Q_DECLARE_METATYPE(analysis_filter)
+
+namespace
+{
+const QStringList names{"RPM", "MAP", "AFR"};
+
+// What a row shows: picker 1, operator, "S" state, picker 2 or value.
+QString face(filter_config_widget& row)
+{
+    const auto* term1 = row.findChild<column_button*>("term1_btn");
+    const auto* term2 = row.findChild<column_button*>("term2_btn");
+    const auto* comparator = row.findChild<QComboBox*>("comparator");
+    const auto* is_static = row.findChild<QToolButton*>("term2_static_btn");
+    const auto* value = row.findChild<QDoubleSpinBox*>("term2_static");
+    QString second;
+    if (!term2->isHidden())
+        second += term2->text();
+    if (!value->isHidden())
+        second += (second.isEmpty() ? "" : "+") + value->text();
+    return QStringLiteral("%1 [%2] %3 %4")
+        .arg(term1->text(), comparator->currentText(), is_static->isChecked() ? "S" : "-", second);
+}
+
+QStringList term1_columns(const QList<analysis_filter>& filters)
+{
+    QStringList columns;
+    for (const analysis_filter& f : filters)
+        columns.append(f.term1_column);
+    return columns;
+}
+} // namespace
+
+class tst_filter_editors : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void row_faces_data()
+    {
+        QTest::addColumn<bool>("is_new");
+        QTest::addColumn<analysis_filter>("filter");
+        QTest::addColumn<QStringList>("offered");
+        QTest::addColumn<QString>("expected_face");
+        QTest::addColumn<int>("expected_op");
+        QTest::newRow("new row") << true << analysis_filter() << names << "Select Data... [<] S 0.0000" << 0;
+        QTest::newRow("value filter")
+            << false << make_filter("RPM", op_greater_equal, 2500) << names << "RPM [>=] S 2500.0000" << 3;
+        QTest::newRow("column filter")
+            << false << make_filter("AFR", op_not_equal, 7, "MAP", false) << names << "AFR [!=] - MAP" << 5;
+        QTest::newRow("operator ERR stays unset")
+            << false << make_filter("RPM", op_err, 1) << names << "RPM [] S 1.0000" << -1;
+        QTest::newRow("code out of range")
+            << false << make_filter("RPM", 12, 1) << names << "RPM [] S 1.0000" << -1;
+        QTest::newRow("column not offered")
+            << false << make_filter("EGT", op_less, 1) << names << "EGT [<] S 1.0000" << 0;
+        QTest::newRow("no names: still its filter")
+            << false << make_filter("RPM", op_decreasing, 0, "MAP", false) << QStringList()
+            << "RPM [DECREASING] - MAP" << 8;
+        QTest::newRow("new row without names")
+            << true << analysis_filter() << QStringList() << "Rename axis... [<] S 0.0000" << 0;
+    }
+    void row_faces()
+    {
+        QFETCH(bool, is_new);
+        QFETCH(analysis_filter, filter);
+        QFETCH(QStringList, offered);
+        QFETCH(QString, expected_face);
+        QFETCH(int, expected_op);
+        filter.term1_index = 4;
+        filter.term2_index = 6;
+        std::unique_ptr<filter_config_widget> row =
+            is_new ? std::make_unique<filter_config_widget>(offered)
+                   : std::make_unique<filter_config_widget>(filter, offered);
+        QCOMPARE(face(*row), expected_face);
+        const analysis_filter kept = row->get_filter();
+        QCOMPARE(kept.op, expected_op);
+        QCOMPARE(kept.term2_static, is_new || filter.term2_static);
+        // The copied column indexes survive the pickers being filled.
+        QCOMPARE(kept.term1_index, is_new ? -1 : 4);
+        QCOMPARE(kept.term2_index, is_new ? -1 : 6);
+        if (!is_new && offered.contains(filter.term1_column) == false && !offered.isEmpty())
+            QCOMPARE(row->findChild<column_button*>("term1_btn")->column(), filter.term1_column);
+    }
+
+    void row_edits_reach_the_filter()
+    {
+        analysis_filter source = make_filter("RPM", op_less, 3.5);
+        source.term1_index = 2;
+        filter_config_widget row(source, names);
+        QTest::mouseClick(row.findChild<QToolButton*>("term2_static_btn"), Qt::LeftButton);
+        QCOMPARE(face(row), QString("RPM [<] - Select Data..."));
+        QVERIFY(!row.get_filter().term2_static);
+        QCOMPARE(row.get_filter().term2_value, 3.5); // the value stays in the filter
+
+        row.findChild<column_button*>("term2_btn")->set_column("MAP");
+        row.findChild<column_button*>("term1_btn")->set_column("AFR");
+        row.findChild<QComboBox*>("comparator")->setCurrentIndex(op_min_change);
+        const analysis_filter edited = row.get_filter();
+        QCOMPARE(edited.term1_column, QString("AFR"));
+        QCOMPARE(edited.term1_index, -1);
+        QCOMPARE(edited.term2_column, QString("MAP"));
+        QCOMPARE(edited.term2_index, -1);
+        QCOMPARE(edited.op, int(op_min_change));
+    }
+
+    void add_and_remove_rows()
+    {
+        filter_list_widget list(names);
+        list.show();
+        list.set_filters(
+            {make_filter("RPM", op_less, 1), make_filter("MAP", op_less, 2), make_filter("AFR", op_less, 3)});
+        QTest::mouseClick(list.findChild<QToolButton*>("add_filter_btn"), Qt::LeftButton);
+        QCOMPARE(term1_columns(list.get_filters()), QStringList({"RPM", "MAP", "AFR", ""}));
+        QCOMPARE(list.get_filters().last().op, int(op_less));
+
+        list.set_filters(
+            {make_filter("RPM", op_less, 1), make_filter("MAP", op_less, 2), make_filter("AFR", op_less, 3)});
+        const QList<filter_config_widget*> rows = list.findChildren<filter_config_widget*>();
+        QCOMPARE(rows.size(), 3);
+        filter_config_widget* middle = nullptr;
+        for (filter_config_widget* row : rows)
+            if (row->get_filter().term1_column == "MAP")
+                middle = row;
+        QPointer<filter_config_widget> watched(middle);
+        QTest::mouseClick(middle->findChild<QToolButton*>("delete_btn"), Qt::LeftButton);
+        // Out of the list at once; the widget itself goes after the click.
+        QCOMPARE(term1_columns(list.get_filters()), QStringList({"RPM", "AFR"}));
+        QTRY_VERIFY(watched.isNull());
+        QCOMPARE(list.findChildren<filter_config_widget*>().size(), 2);
+    }
+
+    void dialog_ok_and_cancel()
+    {
+        const QList<analysis_filter> given{make_filter("RPM", op_greater, 1.234567),
+                                           make_filter("MAP", op_equal, 2),
+                                           make_filter("AFR", op_decreasing, 0, "RPM", false)};
+        filter_list_dialog ok_dialog(names, given);
+        QCOMPARE(ok_dialog.windowTitle(), QString("Filter Configuration"));
+        const QList<QPushButton*> buttons = ok_dialog.findChildren<QPushButton*>();
+        QPushButton* ok = nullptr;
+        for (QPushButton* b : buttons)
+            if (b->text() == "OK")
+                ok = b;
+        QVERIFY(ok);
+        QTest::mouseClick(ok, Qt::LeftButton);
+        QCOMPARE(ok_dialog.result(), int(QDialog::Accepted));
+        const QList<analysis_filter> result = ok_dialog.get_result();
+        QCOMPARE(term1_columns(result), QStringList({"RPM", "MAP", "AFR"}));
+        QCOMPARE(result[0].term2_value, 1.2346);
+        QCOMPARE(result[0].op, int(op_greater));
+        QVERIFY(!result[2].term2_static);
+        QCOMPARE(result[2].term2_column, QString("RPM"));
+
+        filter_list_dialog cancel_dialog(names, given);
+        for (QPushButton* b : cancel_dialog.findChildren<QPushButton*>())
+            if (b->text() == "Cancel")
+                QTest::mouseClick(b, Qt::LeftButton);
+        QCOMPARE(cancel_dialog.result(), int(QDialog::Rejected));
+        QVERIFY(cancel_dialog.get_result().isEmpty());
+    }
+};
+
+QTEST_MAIN(tst_filter_editors)
+#include "tst_filter_editors.moc"
