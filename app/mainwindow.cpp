@@ -1,6 +1,7 @@
 #include "app/mainwindow.h"
 
 #include "app/advanced.h"
+#include "datalogmodule/parse_progress_dialog.h"
 #include "datalogs/zmdatalog.h"
 #include "seams/modal_runner.h"
 #include "seams/shown_name.h"
@@ -36,6 +37,8 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui_(std::make_uni
     QCoreApplication::setApplicationName(QStringLiteral("korvane"));
     QCoreApplication::setApplicationVersion(QStringLiteral("v1.8BETA"));
 
+    // The models show nothing themselves: the window puts the dialogs behind them.
+    parse_progress_dialog::install();
     // A database that cannot be opened was reported already; the window still comes up.
     open_database();
 

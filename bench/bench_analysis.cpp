@@ -4,7 +4,7 @@
 #include "datalogs/zmdatalog.h"
 #include "timing.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QLoggingCategory>
 #include <QTemporaryDir>
@@ -44,9 +44,7 @@ struct scenario
 
 int main(int argc, char* argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    QCoreApplication app(argc, argv);
     QLoggingCategory::setFilterRules(QStringLiteral("korvane.regression.debug=false"));
     // An optional argument picks the scenarios whose label holds it.
     const QString only = app.arguments().value(1);

@@ -2,10 +2,10 @@
 // tokenizing into the field store, and the whole load_file with its progress dialog
 // (the difference between the last two is the per-block event processing).
 // Usage: bench_datalog [FILE]  (without FILE a 200,000 x 30 numeric log is generated)
-#include "datalogmodule/parse_progress_dialog.h"
 #include "datalogs/field_number.h"
 #include "datalogs/log_storage.h"
 #include "datalogs/log_tokenizer.h"
+#include "datalogmodule/parse_progress_dialog.h"
 #include "datalogs/zmdatalog.h"
 #include "timing.h"
 
@@ -81,6 +81,8 @@ int main(int argc, char* argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // As the program does: each load shows its progress dialog.
+    parse_progress_dialog::install();
     // Freed memory stays with the process, so that a second run can reuse touched pages.
     mallopt(M_MMAP_MAX, 0);
     mallopt(M_TRIM_THRESHOLD, std::numeric_limits<int>::max());

@@ -4,7 +4,7 @@
 #include "datalogs/zmdatalog.h"
 #include "tables/interpolation_choice.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
@@ -83,8 +83,7 @@ dyncol_list make_columns(int count)
 
 int main(int argc, char* argv[])
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    QCoreApplication app(argc, argv);
     QTemporaryDir dir;
     const QString path = dir.filePath("bench.csv");
     if (!write_log(path))

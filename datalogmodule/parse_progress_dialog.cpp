@@ -21,3 +21,9 @@ void parse_progress_dialog::set_bytes_read(qint64 total)
 {
     progress.setValue(int(total >> shift));
 }
+
+void parse_progress_dialog::install()
+{
+    set_parse_progress_maker([](qint64 file_size)
+                             { return std::make_unique<parse_progress_dialog>(file_size); });
+}

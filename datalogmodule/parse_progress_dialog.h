@@ -1,6 +1,6 @@
 #pragma once
 
-#include "datalogs/log_tokenizer.h"
+#include "datalogs/parse_progress.h"
 
 #include <QProgressDialog>
 
@@ -16,6 +16,9 @@ public:
     void set_bytes_read(qint64 total) override;
 
     QProgressDialog& dialog() { return progress; }
+
+    // Makes every later parse show this dialog; the program does it once at start-up.
+    static void install();
 
 private:
     QProgressDialog progress;

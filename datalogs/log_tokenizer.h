@@ -1,5 +1,7 @@
 #pragma once
 
+#include "datalogs/parse_progress.h"
+
 #include <QStringList>
 
 #include <array>
@@ -15,16 +17,6 @@ struct log_read_options
     int data_line = 1;
     bool strict = true;
     int max_line = 2147483647;
-};
-
-// Progress and cancel of a parse, asked once per block; the GUI puts a dialog
-// behind it.
-class parse_progress
-{
-public:
-    virtual ~parse_progress() = default;
-    virtual bool was_cancelled() = 0;
-    virtual void set_bytes_read(qint64 total) = 0;
 };
 
 // The log's byte-level state machine. Blocks of any size can be fed in turn:

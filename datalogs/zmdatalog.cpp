@@ -1,6 +1,5 @@
 #include "datalogs/zmdatalog.h"
 
-#include "datalogmodule/parse_progress_dialog.h"
 #include "datalogs/log_reader.h"
 #include "tables/number_format.h"
 
@@ -172,12 +171,12 @@ bool zmdatalog::parse_csv(QIODevice& stream, bool strict, char separator, int ma
     }
     file_column_count = -1;
     const qint64 size = qint64(std::min<quint64>(file_size, LLONG_MAX));
-    parse_progress_dialog progress(size);
+    const std::unique_ptr<parse_progress> progress = make_parse_progress(size);
     const log_read_options options{separator, format.header_line, format.data_line, strict, max_line};
     auto loaded = std::make_shared<log_fields>();
     int columns = -1;
-    const bool ok =
-        read_log(stream, size, options, format.boolean_translation, progress, parse_errors, *loaded, columns);
+    const bool ok = read_log(stream, size, options, format.boolean_translation, *progress, parse_errors,
+                             *loaded, columns);
     fields = std::move(loaded);
     file_column_count = columns;
     return ok;

@@ -1,17 +1,14 @@
 #include "analyze_command.h"
 #include "load_command.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 
 #include <cstdio>
 
 // Command-line measurement tool: `korvane-bench load FILE ...`, `korvane-bench analyze FILE ...`.
 int main(int argc, char* argv[])
 {
-    // Loading shows the parser's progress dialog: widgets need a platform, a screen does not.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     const QString command = args.value(0);
     if (command == QLatin1String("load"))

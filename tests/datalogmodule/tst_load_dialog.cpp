@@ -1,4 +1,5 @@
 #include "datalogmodule/datalog_load_dialog.h"
+#include "datalogmodule/parse_progress_dialog.h"
 #include "datalogs/zmdatalog.h"
 #include "log_fixture.h"
 #include "log_pipe.h"
@@ -85,6 +86,9 @@ class tst_load_dialog : public QObject
     }
 
 private slots:
+    // As the program does at start-up: a preview's parse shows its dialog.
+    void initTestCase() { parse_progress_dialog::install(); }
+    void cleanupTestCase() { set_parse_progress_maker({}); }
     void init()
     {
         db = std::make_unique<temp_database>();

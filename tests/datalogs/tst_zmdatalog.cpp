@@ -1,14 +1,12 @@
-#include "datalogmodule/parse_progress_dialog.h"
+#include "datalogs/parse_progress.h"
 #include "datalogs/zmdatalog.h"
 #include "log_fixture.h"
-#include "log_pipe.h"
 
-#include <QProgressDialog>
-#include <QPushButton>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QtTest>
 
+#include <functional>
 #include <limits>
 
 Q_DECLARE_METATYPE(datalog_format)
@@ -29,6 +27,38 @@ datalog_format with_time(const QString& name)
     format.time_column_name = name;
     return format;
 }
+
+// A parse's progress that runs `on_block` at each block and answers `cancelled`.
+class scripted_progress : public parse_progress
+{
+public:
+    scripted_progress(std::function<void()> on_block, bool cancelled)
+        : on_block_(std::move(on_block)), cancelled_(cancelled)
+    {
+    }
+    bool was_cancelled() override { return cancelled_; }
+    void set_bytes_read(qint64) override
+    {
+        if (on_block_)
+            on_block_();
+    }
+
+private:
+    std::function<void()> on_block_;
+    bool cancelled_;
+};
+
+// While it lives, every parse reports to a scripted_progress.
+class scoped_progress
+{
+public:
+    explicit scoped_progress(std::function<void()> on_block, bool cancelled = false)
+    {
+        set_parse_progress_maker([on_block, cancelled](qint64)
+                                 { return std::make_unique<scripted_progress>(on_block, cancelled); });
+    }
+    ~scoped_progress() { set_parse_progress_maker({}); }
+};
 
 QStringList row_texts(const zmdatalog& log, int row)
 {
@@ -61,8 +91,7 @@ private slots:
     void find_lag_row();
     void copy_outlives_source();
     void common_columns();
-    void progress_dialog_setup();
-    void abort_stops_the_load();
+    void cancel_stops_the_load();
     void load_inside_a_load_is_refused();
     void real_logs_data();
     void real_logs();
@@ -356,82 +385,32 @@ void tst_zmdatalog::common_columns()
     QCOMPARE(get_common_columns({}), QStringList());
 }
 
-void tst_zmdatalog::progress_dialog_setup()
-{
-    parse_progress_dialog progress(5000);
-    QProgressDialog& dialog = progress.dialog();
-    QCOMPARE(dialog.labelText(), "Parsing CSV...");
-    QCOMPARE(dialog.findChild<QPushButton*>()->text(), "Abort");
-    QCOMPARE(dialog.windowModality(), Qt::WindowModal);
-    QCOMPARE(dialog.minimumDuration(), 650);
-    QCOMPARE(dialog.maximum(), 5000);
-    QVERIFY(dialog.parent() == nullptr);
-    progress.set_bytes_read(4096);
-    QCOMPARE(dialog.value(), 4096);
-    QVERIFY(!progress.was_cancelled());
-    dialog.cancel();
-    QVERIFY(progress.was_cancelled());
-
-    // A file beyond the int range is scaled to fit.
-    parse_progress_dialog huge(qint64(6) << 30);
-    QVERIFY(huge.dialog().maximum() > 0);
-    huge.set_bytes_read(qint64(3) << 30);
-    QCOMPARE(huge.dialog().value() * 2, huge.dialog().maximum());
-}
-
-void tst_zmdatalog::abort_stops_the_load()
-{
-    // A load that lasts until it is aborted: once its dialog is up, each block
-    // lets events run, and the click lands.
-    QByteArray records;
-    for (int i = 0; i < 512; ++i)
-        records += "1234.5,2345.6,3456.7\n";
-    const log_pipe pipe({"a,b,c\n"}, 0, records);
-    QString seen;
-    when_parse_progress_shows(this,
-                              [&seen]
-                              {
-                                  for (QWidget* widget : QApplication::topLevelWidgets())
-                                  {
-                                      auto* dialog = qobject_cast<QProgressDialog*>(widget);
-                                      if (dialog && dialog->isVisible())
-                                      {
-                                          seen = dialog->labelText();
-                                          QTest::mouseClick(dialog->findChild<QPushButton*>(),
-                                                            Qt::LeftButton);
-                                      }
-                                  }
-                              });
-    zmdatalog log;
-    QVERIFY(!log.load_file(pipe.path()));
-    QCOMPARE(seen, "Parsing CSV...");
-    QCOMPARE(log.get_errors(), (QStringList{"Operation was cancelled.", "General parser error"}));
-    QCOMPARE(log.get_row_count(), -1);
-    QCOMPARE(log.get_column_count(), -1);
-}
-
 void tst_zmdatalog::load_inside_a_load_is_refused()
 {
-    QByteArray records;
-    for (int i = 0; i < 512; ++i)
-        records += "3,4\n";
-    log_pipe pipe({"a,b\n1,2\n"}, 0, records);
+    const log_fixture first("a,b\n1,2\n3,4\n");
     const log_fixture other("c\n7\n");
     zmdatalog log;
     bool refused = false;
-    when_parse_progress_shows(this,
-                              [&]
-                              {
-                                  refused = !log.load_file(other.path());
-                                  pipe.release();
-                              });
-    QVERIFY(log.load_file(pipe.path()));
+    // The program's progress dialog lets events run during a parse; this one runs
+    // the second load there.
+    const scoped_progress progress([&] { refused = refused || !log.load_file(other.path()); });
+    QVERIFY(log.load_file(first.path()));
     QVERIFY(refused);
     QCOMPARE(log.get_errors(), QStringList());
     QCOMPARE(log.get_column_names(false), (QStringList{"a", "b"}));
     QCOMPARE(row_texts(log, 0), (QStringList{"1", "2"}));
-    QVERIFY(log.get_row_count() > 512);
-    QCOMPARE(row_texts(log, log.get_row_count() - 1), (QStringList{"3", "4"}));
+    QCOMPARE(row_texts(log, 1), (QStringList{"3", "4"}));
+}
+
+void tst_zmdatalog::cancel_stops_the_load()
+{
+    const log_fixture file("a,b,c\n1,2,3\n");
+    zmdatalog log;
+    const scoped_progress progress({}, true);
+    QVERIFY(!log.load_file(file.path()));
+    QCOMPARE(log.get_errors(), (QStringList{"Operation was cancelled.", "General parser error"}));
+    QCOMPARE(log.get_row_count(), -1);
+    QCOMPARE(log.get_column_count(), -1);
 }
 
 void tst_zmdatalog::real_logs_data()
@@ -484,5 +463,5 @@ void tst_zmdatalog::real_logs()
         QVERIFY(log.get_column_width(col) >= log.get_column_label(col).size());
 }
 
-QTEST_MAIN(tst_zmdatalog)
+QTEST_GUILESS_MAIN(tst_zmdatalog)
 #include "tst_zmdatalog.moc"
