@@ -39,6 +39,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui_(std::make_uni
 
     // The models show nothing themselves: the window puts the dialogs behind them.
     parse_progress_dialog::install();
+    set_database_error_handler(&modal_runner::show_error_message);
     // A database that cannot be opened was reported already; the window still comes up.
     open_database();
 

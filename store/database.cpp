@@ -1,7 +1,5 @@
 #include "store/database.h"
 
-#include "seams/modal_runner.h"
-
 #include <QCoreApplication>
 #include <QDebug>
 #include <QSqlDatabase>
@@ -27,6 +25,16 @@ bool collecting_failures = false;
 QString first_failure;
 // A read-only file refuses every write alike; telling it once is enough.
 bool read_only_reported = false;
+
+database_error_handler error_handler;
+
+void report_error(const QString& text)
+{
+    if (error_handler)
+        error_handler(text);
+    else
+        qWarning().noquote() << text;
+}
 
 const profile_entry new_default_profile{"DEFAULT", -1, QString()};
 
@@ -66,7 +74,7 @@ bool is_read_only(const QSqlError& error)
 // fails quietly and configuration reads give their defaults.
 void give_up_database(const QString& error_text)
 {
-    modal_runner::show_error_message("Database Error!\n" + error_text);
+    report_error("Database Error!\n" + error_text);
     store().close();
 }
 
@@ -188,6 +196,11 @@ QString database_path()
     return database_file;
 }
 
+void set_database_error_handler(database_error_handler handler)
+{
+    error_handler = std::move(handler);
+}
+
 bool open_database()
 {
     if (store().isOpen())
@@ -196,7 +209,7 @@ bool open_database()
     db.setDatabaseName(database_path());
     if (!db.open())
     {
-        modal_runner::show_error_message("Database Error!\n" + db.lastError().text());
+        report_error("Database Error!\n" + db.lastError().text());
         return false;
     }
     check_schema();
@@ -435,5 +448,5 @@ void report_query_error(const QSqlQuery& query)
         }
         read_only_reported = true;
     }
-    modal_runner::show_error_message(text);
+    report_error(text);
 }

@@ -7,12 +7,20 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
+
 class QSqlQuery;
 
 // The settings database: one SQLite file on the default connection, holding
 // CONFIG keys, profiles and the record tables GEOMETRY, ANALYSIS, GRAPH2D,
-// STOREDTABLE and COLORSCALE. A failed statement is shown to the user once and
-// the operation returns its failure value.
+// STOREDTABLE and COLORSCALE. A failed statement is reported once and the
+// operation returns its failure value.
+
+// Receives each failure's text ("Database Error!" and the driver's text for a failed
+// open, the statement and the driver's text for a failed statement); the program
+// installs one that shows it. Without a handler the text goes to the debug output.
+using database_error_handler = std::function<void(const QString& text)>;
+void set_database_error_handler(database_error_handler handler);
 
 // The file that open_database uses; defaults to "database.sqlite" beside the
 // executable. Tests point it into a temporary directory before opening.

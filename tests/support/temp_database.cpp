@@ -6,6 +6,8 @@
 temp_database::temp_database(bool open) : previous_path_(database_path())
 {
     close_database();
+    // As the program does: failures show in the store's error dialog.
+    set_database_error_handler(&modal_runner::show_error_message);
     set_database_path(path());
     ok_ = dir_.isValid();
     if (ok_ && open)
@@ -18,6 +20,7 @@ temp_database::temp_database(bool open) : previous_path_(database_path())
 temp_database::~temp_database()
 {
     close_database();
+    set_database_error_handler({});
     set_database_path(previous_path_);
 }
 
