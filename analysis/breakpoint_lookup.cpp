@@ -12,10 +12,10 @@ constexpr int slices_per_breakpoint = 4;
 constexpr int max_slices = 1 << 16;
 } // namespace
 
-breakpoint_lookup::breakpoint_lookup(const QList<double>& breakpoints) : m_values(breakpoints)
+breakpoint_lookup::breakpoint_lookup(const QList<double>& breakpoints) : values_(breakpoints)
 {
-    for (qsizetype i = 0; i + 1 < m_values.size(); ++i)
-        m_halfway.append((m_values[i] + m_values[i + 1]) / 2);
+    for (qsizetype i = 0; i + 1 < values_.size(); ++i)
+        halfway_.append((values_[i] + values_[i + 1]) / 2);
     build_slices();
 }
 
@@ -24,8 +24,8 @@ void breakpoint_lookup::build_slices()
     const int count = get_count();
     if (count < 2 || count > max_slices / slices_per_breakpoint)
         return;
-    const double first = m_values.first();
-    const double range = m_values.last() - first;
+    const double first = values_.first();
+    const double range = values_.last() - first;
     const int slices = count * slices_per_breakpoint;
     const double scale = slices / range;
     if (!std::isfinite(range) || !(range > 0) || !std::isfinite(scale) || !(scale > 0))
@@ -38,7 +38,7 @@ void breakpoint_lookup::build_slices()
     int previous_slice = -1;
     for (int i = 0; i < count; ++i)
     {
-        const int slice = std::min(int((m_values[i] - first) * scale), slices - 1);
+        const int slice = std::min(int((values_[i] - first) * scale), slices - 1);
         crowd = slice == previous_slice ? crowd + 1 : 1;
         if (crowd > max_per_slice)
             return;
@@ -50,17 +50,17 @@ void breakpoint_lookup::build_slices()
     for (int s = slices - 1; s >= 0; --s)
         start[size_t(s)] = std::min(start[size_t(s)], start[size_t(s) + 1]);
     start.pop_back();
-    m_slice_start = std::move(start);
-    m_scale = scale;
-    m_padded.assign(m_values.cbegin(), m_values.cend());
-    m_padded.insert(m_padded.end(), max_per_slice, std::numeric_limits<double>::infinity());
+    slice_start_ = std::move(start);
+    scale_ = scale;
+    padded_.assign(values_.cbegin(), values_.cend());
+    padded_.insert(padded_.end(), max_per_slice, std::numeric_limits<double>::infinity());
 }
 
 int breakpoint_lookup::count_below(double v) const
 {
-    const double* values = m_values.constData();
+    const double* values = values_.constData();
     const int count = get_count();
-    if (m_slice_start.empty())
+    if (slice_start_.empty())
         return ::count_below(values, count, v);
     // NaN and everything up to the first breakpoint have none below; beyond the last, all.
     if (!(v > values[0]))
@@ -68,14 +68,14 @@ int breakpoint_lookup::count_below(double v) const
     if (v > values[count - 1])
         return count;
     // v lies in (first, last], so the product is finite and at least 0.
-    const double position = (v - values[0]) * m_scale;
-    const int slice = int(std::min(position, double(m_slice_start.size() - 1)));
+    const double position = (v - values[0]) * scale_;
+    const int slice = int(std::min(position, double(slice_start_.size() - 1)));
     // Random log values would mispredict a loop here: the slice's breakpoints are tested
     // without a branch (a failed test makes the next one repeat it).
     static_assert(max_per_slice == 2);
-    int i = m_slice_start[size_t(slice)];
-    i += int(m_padded[size_t(i)] < v);
-    i += int(m_padded[size_t(i)] < v);
+    int i = slice_start_[size_t(slice)];
+    i += int(padded_[size_t(i)] < v);
+    i += int(padded_[size_t(i)] < v);
     return i;
 }
 

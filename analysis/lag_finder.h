@@ -17,11 +17,11 @@ public:
     // -1 when the lagged record lies outside the log.
     int find(int row)
     {
-        if (m_lag == 0)
+        if (lag_ == 0)
             return row;
-        if (m_monotone)
+        if (monotone_)
             return find_monotone(row);
-        return m_extremes.empty() ? find_in_log(row) : find_in_tree(row);
+        return extremes_.empty() ? find_in_log(row) : find_in_tree(row);
     }
 
 private:
@@ -32,18 +32,18 @@ private:
 
     double time_at(int row) const;
 
-    const zmdatalog& m_log; // not owned
-    double m_lag;
-    int m_time_column = -1;
-    int m_rows = 0;
-    bool m_monotone = false;
-    int m_last_row = -1;
+    const zmdatalog& log_; // not owned
+    double lag_;
+    int time_column_ = -1;
+    int rows_ = 0;
+    bool monotone_ = false;
+    int last_row_ = -1;
     // Lag > 0: the first record not yet known to lie before the target.
     // Lag < 0: the number of records known to lie at or before the target.
-    int m_cursor = 0;
+    int cursor_ = 0;
     // Stamps that are not monotone: a complete binary tree over them, leaves from
-    // m_leaves on, each node the largest stamp below it (lag > 0) or the smallest
+    // leaves_ on, each node the largest stamp below it (lag > 0) or the smallest
     // (lag < 0). NaN stamps never match and are left out of the extremes.
-    std::vector<double> m_extremes;
-    int m_leaves = 0;
+    std::vector<double> extremes_;
+    int leaves_ = 0;
 };

@@ -23,18 +23,18 @@ public:
     void add_sample(double t, double z);
     void fit();
 
-    double get_average_error() const { return m_average_error; }
-    double get_threshold() const { return 2 * m_average_error; }
+    double get_average_error() const { return average_error_; }
+    double get_threshold() const { return 2 * average_error_; }
     bool is_good_at(double t) const { return find_contributors(t).count > 0; }
     double predict_at(double t) const;
     contributors find_contributors(double t) const;
 
-    int get_segment_count() const { return int(m_segments.size()); }
-    const regression_segment& segment_at(int index) const { return m_segments[index]; }
+    int get_segment_count() const { return int(segments_.size()); }
+    const regression_segment& segment_at(int index) const { return segments_[index]; }
 
 private:
-    QList<double> m_midpoints;
-    QList<double> m_boundaries; // half-way between adjacent midpoints
-    QList<regression_segment> m_segments;
-    double m_average_error = 0;
+    QList<double> midpoints_;
+    QList<double> boundaries_; // half-way between adjacent midpoints
+    QList<regression_segment> segments_;
+    double average_error_ = 0;
 };

@@ -7,62 +7,62 @@
 #include <limits>
 
 regression_model::regression_model(const table_axis& x_axis, const table_axis& y_axis, int mode)
-    : m_x_axis(x_axis), m_y_axis(y_axis), m_x_lookup(x_axis.values), m_y_lookup(y_axis.values), m_mode(mode)
+    : x_axis_(x_axis), y_axis_(y_axis), x_lookup_(x_axis.values), y_lookup_(y_axis.values), mode_(mode)
 {
     if (uses_rows())
     {
-        m_row_lines = QList<regression_line>(m_y_axis.get_count());
-        for (regression_line& line : m_row_lines)
-            line.set_axis(m_x_axis.values);
+        row_lines_ = QList<regression_line>(y_axis_.get_count());
+        for (regression_line& line : row_lines_)
+            line.set_axis(x_axis_.values);
     }
     if (uses_columns())
     {
-        m_column_lines = QList<regression_line>(m_x_axis.get_count());
-        for (regression_line& line : m_column_lines)
-            line.set_axis(m_y_axis.values);
+        column_lines_ = QList<regression_line>(x_axis_.get_count());
+        for (regression_line& line : column_lines_)
+            line.set_axis(y_axis_.values);
     }
 }
 
 regression_model::regression_model(const table_axis& y_axis)
-    : m_y_axis(y_axis), m_x_lookup(QList<double>()), m_y_lookup(y_axis.values), m_mode(columns_only)
+    : y_axis_(y_axis), x_lookup_(QList<double>()), y_lookup_(y_axis.values), mode_(columns_only)
 {
-    m_column_lines = QList<regression_line>(1);
-    m_column_lines[0].set_axis(m_y_axis.values);
+    column_lines_ = QList<regression_line>(1);
+    column_lines_[0].set_axis(y_axis_.values);
 }
 
 void regression_model::add_sample(double x, double y, double z)
 {
-    if (uses_rows() && !m_row_lines.isEmpty())
-        m_row_lines[m_y_lookup.find_index(y, axis_search_mode::nearest)].add_sample(x, z);
-    if (uses_columns() && !m_column_lines.isEmpty())
-        m_column_lines[m_x_lookup.find_index(x, axis_search_mode::nearest)].add_sample(y, z);
+    if (uses_rows() && !row_lines_.isEmpty())
+        row_lines_[y_lookup_.find_index(y, axis_search_mode::nearest)].add_sample(x, z);
+    if (uses_columns() && !column_lines_.isEmpty())
+        column_lines_[x_lookup_.find_index(x, axis_search_mode::nearest)].add_sample(y, z);
 }
 
 void regression_model::add_sample(double y, double z)
 {
-    m_column_lines[0].add_sample(y, z);
+    column_lines_[0].add_sample(y, z);
 }
 
 void regression_model::fit()
 {
-    for (regression_line& line : m_row_lines)
+    for (regression_line& line : row_lines_)
         line.fit();
-    for (regression_line& line : m_column_lines)
+    for (regression_line& line : column_lines_)
         line.fit();
-    m_fitted = true;
+    fitted_ = true;
 }
 
 double regression_model::cell_x(int col) const
 {
-    return m_x_axis.value_at(col);
+    return x_axis_.value_at(col);
 }
 
 regression_model::cell_lines regression_model::used_lines(int col, int row) const
 {
     cell_lines used;
-    if (!m_fitted)
+    if (!fitted_)
         return used;
-    const double y = m_y_axis.value_at(row);
+    const double y = y_axis_.value_at(row);
     const auto take = [&used](const regression_line& line, double at)
     {
         if (line.is_good_at(at))
@@ -72,11 +72,11 @@ regression_model::cell_lines regression_model::used_lines(int col, int row) cons
             ++used.count;
         }
     };
-    if (uses_rows() && row >= 0 && row < m_row_lines.size())
-        take(m_row_lines[row], cell_x(col));
-    const int column_line = m_x_axis.get_count() > 0 ? col : 0;
-    if (uses_columns() && column_line >= 0 && column_line < m_column_lines.size())
-        take(m_column_lines[column_line], y);
+    if (uses_rows() && row >= 0 && row < row_lines_.size())
+        take(row_lines_[row], cell_x(col));
+    const int column_line = x_axis_.get_count() > 0 ? col : 0;
+    if (uses_columns() && column_line >= 0 && column_line < column_lines_.size())
+        take(column_lines_[column_line], y);
     return used;
 }
 
@@ -127,7 +127,7 @@ double regression_model::get_max(int col, int row) const
 int regression_model::get_residual(int col, int row) const
 {
     const double x = cell_x(col);
-    const double y = m_y_axis.value_at(row);
+    const double y = y_axis_.value_at(row);
     // A degenerate segment has no residual; it adds nothing rather than spoiling the sum.
     const auto residual = [](const regression_line& line, double at)
     {
@@ -137,19 +137,19 @@ int regression_model::get_residual(int col, int row) const
         return std::isfinite(r) ? r : 0.0;
     };
     double sum = 0;
-    if (uses_rows() && row >= 0 && row < m_row_lines.size())
-        sum += residual(m_row_lines[row], x);
-    if (uses_columns() && col >= 0 && col < m_column_lines.size())
-        sum += residual(m_column_lines[col], y);
+    if (uses_rows() && row >= 0 && row < row_lines_.size())
+        sum += residual(row_lines_[row], x);
+    if (uses_columns() && col >= 0 && col < column_lines_.size())
+        sum += residual(column_lines_[col], y);
     return saturating_int(sum);
 }
 
 int regression_model::get_sample_count(int row) const
 {
-    if (!m_fitted || m_column_lines.isEmpty())
+    if (!fitted_ || column_lines_.isEmpty())
         return 0;
-    const regression_line& line = m_column_lines[0];
-    const double y = m_y_axis.value_at(row);
+    const regression_line& line = column_lines_[0];
+    const double y = y_axis_.value_at(row);
     if (!line.is_good_at(y))
         return 0;
     return line.segment_at(line.find_segment(y)).get_sample_count();

@@ -47,20 +47,20 @@ private:
         int count = 0;
     };
 
-    bool uses_rows() const { return m_mode != columns_only; }
-    bool uses_columns() const { return m_mode != rows_only; }
+    bool uses_rows() const { return mode_ != columns_only; }
+    bool uses_columns() const { return mode_ != rows_only; }
     double cell_x(int col) const;
     // The fitted lines that are good at the cell.
     cell_lines used_lines(int col, int row) const;
     // Folds the smallest or largest samples of the segments that served the cell's value.
     template <typename Pick> double fold_contributors(int col, int row, double start, Pick pick) const;
 
-    table_axis m_x_axis;
-    table_axis m_y_axis;
-    breakpoint_lookup m_x_lookup;
-    breakpoint_lookup m_y_lookup;
-    bool m_fitted = false;
-    QList<regression_line> m_row_lines;
-    QList<regression_line> m_column_lines;
-    int m_mode = rows_and_columns;
+    table_axis x_axis_;
+    table_axis y_axis_;
+    breakpoint_lookup x_lookup_;
+    breakpoint_lookup y_lookup_;
+    bool fitted_ = false;
+    QList<regression_line> row_lines_;
+    QList<regression_line> column_lines_;
+    int mode_ = rows_and_columns;
 };

@@ -6,68 +6,68 @@
 
 void regression_segment::add_sample(double t, double z)
 {
-    if (z < m_min)
-        m_min = z;
-    if (z > m_max)
-        m_max = z;
-    if (m_samples.empty())
-        m_t_origin = t;
-    if (t < m_t_low)
-        m_t_low = t;
-    if (t > m_t_high)
-        m_t_high = t;
+    if (z < min_)
+        min_ = z;
+    if (z > max_)
+        max_ = z;
+    if (samples_.empty())
+        t_origin_ = t;
+    if (t < t_low_)
+        t_low_ = t;
+    if (t > t_high_)
+        t_high_ = t;
     // Sums over t taken from the first sample's t: the determinant then keeps the spread of t
     // instead of cancelling two near-equal large squares.
-    t -= m_t_origin;
-    m_sum_tz += t * z;
-    m_sum_t += t;
-    m_sum_z += z;
-    m_sum_tt += t * t;
-    m_samples.push_back({t, z});
-    m_residual_known = false;
+    t -= t_origin_;
+    sum_tz_ += t * z;
+    sum_t_ += t;
+    sum_z_ += z;
+    sum_tt_ += t * t;
+    samples_.push_back({t, z});
+    residual_known_ = false;
 }
 
 void regression_segment::fit()
 {
-    m_residual_known = false;
-    m_degenerate = false;
-    const double n = double(m_samples.size());
-    if (m_samples.empty())
+    residual_known_ = false;
+    degenerate_ = false;
+    const double n = double(samples_.size());
+    if (samples_.empty())
     {
-        m_slope = 0;
-        m_intercept = 0;
-        m_shifted_intercept = 0;
+        slope_ = 0;
+        intercept_ = 0;
+        shifted_intercept_ = 0;
         return;
     }
-    const double d = n * m_sum_tt - m_sum_t * m_sum_t;
+    const double d = n * sum_tt_ - sum_t_ * sum_t_;
     // All samples at one t have no line; nor do sums that overflowed (written so NaN fails too).
-    if (!(m_t_low < m_t_high) || !std::isfinite(d) || !(d > 0))
+    if (!(t_low_ < t_high_) || !std::isfinite(d) || !(d > 0))
     {
-        m_degenerate = true;
-        m_slope = std::numeric_limits<double>::quiet_NaN();
-        m_intercept = std::numeric_limits<double>::quiet_NaN();
-        m_shifted_intercept = m_intercept;
+        degenerate_ = true;
+        slope_ = std::numeric_limits<double>::quiet_NaN();
+        intercept_ = std::numeric_limits<double>::quiet_NaN();
+        shifted_intercept_ = intercept_;
         return;
     }
-    m_slope = (n * m_sum_tz - m_sum_t * m_sum_z) / d;
-    m_shifted_intercept = (m_sum_z * m_sum_tt - m_sum_tz * m_sum_t) / d;
-    m_intercept = m_shifted_intercept - m_slope * m_t_origin;
+    slope_ = (n * sum_tz_ - sum_t_ * sum_z_) / d;
+    shifted_intercept_ = (sum_z_ * sum_tt_ - sum_tz_ * sum_t_) / d;
+    intercept_ = shifted_intercept_ - slope_ * t_origin_;
 }
 
 double regression_segment::residual_sum() const
 {
-    if (!m_residual_known)
+    if (!residual_known_)
     {
         double sum = 0;
-        for (const sample& s : m_samples)
+        for (const sample& s : samples_)
         {
-            const double e = s.t * m_slope + m_shifted_intercept - s.z;
+            const double e = s.t * slope_ + shifted_intercept_ - s.z;
             sum += e * e;
         }
-        m_residual = sum;
-        m_residual_known = true;
+        residual_ = sum;
+        residual_known_ = true;
     }
-    return m_residual;
+    return residual_;
 }
 
 bool regression_segment::is_good(double threshold) const

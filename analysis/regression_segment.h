@@ -21,13 +21,13 @@ public:
     bool is_good(double threshold) const;
 
     // All samples at one t, or sums that no longer give a positive determinant: no line.
-    bool is_degenerate() const { return m_degenerate; }
-    int get_sample_count() const { return int(m_samples.size()); }
-    double get_min() const { return m_min; }
-    double get_max() const { return m_max; }
-    double get_slope() const { return m_slope; }
-    double get_intercept() const { return m_intercept; }
-    double predict(double t) const { return m_slope * t + m_intercept; }
+    bool is_degenerate() const { return degenerate_; }
+    int get_sample_count() const { return int(samples_.size()); }
+    double get_min() const { return min_; }
+    double get_max() const { return max_; }
+    double get_slope() const { return slope_; }
+    double get_intercept() const { return intercept_; }
+    double predict(double t) const { return slope_ * t + intercept_; }
 
 private:
     struct sample
@@ -36,23 +36,23 @@ private:
         double z;
     };
 
-    double m_min = std::numeric_limits<double>::max();
-    double m_max = std::numeric_limits<double>::lowest();
-    // One array of pairs (t less m_t_origin), held inline: a model appends to hundreds of segments in turn,
+    double min_ = std::numeric_limits<double>::max();
+    double max_ = std::numeric_limits<double>::lowest();
+    // One array of pairs (t less t_origin_), held inline: a model appends to hundreds of segments in turn,
     // and each append then touches only the segment and its array's tail.
-    std::vector<sample> m_samples;
-    double m_slope = 0;
-    double m_intercept = 0;
-    double m_shifted_intercept = 0; // the line's value at m_t_origin
-    double m_t_low = std::numeric_limits<double>::infinity();
-    double m_t_high = -std::numeric_limits<double>::infinity();
-    double m_t_origin = 0; // the first sample's t; the sums below are over t - m_t_origin
-    double m_sum_tz = 0;
-    double m_sum_t = 0;
-    double m_sum_z = 0;
-    double m_sum_tt = 0;
-    bool m_degenerate = false;
+    std::vector<sample> samples_;
+    double slope_ = 0;
+    double intercept_ = 0;
+    double shifted_intercept_ = 0; // the line's value at t_origin_
+    double t_low_ = std::numeric_limits<double>::infinity();
+    double t_high_ = -std::numeric_limits<double>::infinity();
+    double t_origin_ = 0; // the first sample's t; the sums below are over t - t_origin_
+    double sum_tz_ = 0;
+    double sum_t_ = 0;
+    double sum_z_ = 0;
+    double sum_tt_ = 0;
+    bool degenerate_ = false;
     // The residual sum is asked for cell after cell; it changes only with the samples or the fit.
-    mutable double m_residual = 0;
-    mutable bool m_residual_known = false;
+    mutable double residual_ = 0;
+    mutable bool residual_known_ = false;
 };

@@ -23,15 +23,15 @@ public:
     // use(double x, double y, double value) for each sample, in record order.
     template <typename Use> void for_each(Use&& use)
     {
-        const int rows = m_log.get_row_count();
+        const int rows = log_.get_row_count();
         for (int row = 0; row < rows; ++row)
         {
             if (!passes_filters(row))
                 continue;
-            const int lagged = m_lag.find(row);
+            const int lagged = lag_.find(row);
             if (lagged < 0)
                 continue;
-            use(m_x == nullptr ? 0.0 : m_x[row], m_y[row], m_value[lagged]);
+            use(x_ == nullptr ? 0.0 : x_[row], y_[row], value_[lagged]);
         }
     }
 
@@ -46,7 +46,7 @@ private:
 
     bool passes_filters(int row) const
     {
-        for (const bound_filter& filter : m_filters)
+        for (const bound_filter& filter : filters_)
         {
             const double a = filter.term1[row];
             const double b = filter.term2 == nullptr ? filter.term2_value : filter.term2[row];
@@ -58,12 +58,12 @@ private:
         return true;
     }
 
-    const zmdatalog& m_log; // not owned
-    QVarLengthArray<bound_filter, 8> m_filters;
-    // The columns' values in the log, one per record; m_x null for a table over Y
+    const zmdatalog& log_; // not owned
+    QVarLengthArray<bound_filter, 8> filters_;
+    // The columns' values in the log, one per record; x_ null for a table over Y
     // alone.
-    const double* m_x = nullptr;
-    const double* m_y = nullptr;
-    const double* m_value = nullptr;
-    lag_finder m_lag;
+    const double* x_ = nullptr;
+    const double* y_ = nullptr;
+    const double* value_ = nullptr;
+    lag_finder lag_;
 };

@@ -46,27 +46,27 @@ public:
     zmanalysis();
 
     // Settings the analysis module writes directly; none of them marks a change.
-    double get_lag() const { return lag; }
-    void set_lag(double value) { lag = value; }
-    int get_minimum_count() const { return minimum_count; }
-    void set_minimum_count(int value) { minimum_count = value; }
-    bool get_strict_range() const { return strict_range; }
-    void set_strict_range(bool value) { strict_range = value; }
-    int get_method() const { return method; }
-    void set_method(int value) { method = value; }
-    int get_display_code() const { return display_mode; }
+    double get_lag() const { return lag_; }
+    void set_lag(double value) { lag_ = value; }
+    int get_minimum_count() const { return minimum_count_; }
+    void set_minimum_count(int value) { minimum_count_ = value; }
+    bool get_strict_range() const { return strict_range_; }
+    void set_strict_range(bool value) { strict_range_ = value; }
+    int get_method() const { return method_; }
+    void set_method(int value) { method_ = value; }
+    int get_display_code() const { return display_mode_; }
 
     // Why an analysis cannot take these axes (more cells than the budget); empty when it can.
     static QString layout_refusal(const table_axis& x, const table_axis& y);
     void set_axes(const table_axis& x, const table_axis& y);
-    void set_data_column(const QString& name) { value_column = name; }
-    QString get_data_column() const { return value_column; }
-    void set_filters(const QList<analysis_filter>& list) { filters = list; }
-    QList<analysis_filter> get_filters() const { return filters; }
+    void set_data_column(const QString& name) { value_column_ = name; }
+    QString get_data_column() const { return value_column_; }
+    void set_filters(const QList<analysis_filter>& list) { filters_ = list; }
+    QList<analysis_filter> get_filters() const { return filters_; }
     // Checks the expression with N, X and Y at 1; refused ones leave no equation.
     bool set_equation(const QString& text);
-    QString get_equation() const { return equation; }
-    QStringList get_errors() const { return errors; }
+    QString get_equation() const { return equation_; }
+    QStringList get_errors() const { return errors_; }
 
     bool is_configured() const;
     // Binds the filters to this log's columns; false when the log lacks a named column.
@@ -89,24 +89,24 @@ public:
     int get_row_count() const override;
     QString get_column_label(int col) const override;
     QString get_row_label(int row) const override;
-    table_axis get_x_axis() const override { return x_axis; }
-    table_axis get_y_axis() const override { return y_axis; }
+    table_axis get_x_axis() const override { return x_axis_; }
+    table_axis get_y_axis() const override { return y_axis_; }
     double get_x_value(int col) const override;
     double get_y_value(int row) const override;
-    QString get_x_axis_name() const override { return x_axis.name; }
-    QString get_y_axis_name() const override { return y_axis.name; }
+    QString get_x_axis_name() const override { return x_axis_.name; }
+    QString get_y_axis_name() const override { return y_axis_.name; }
     QString get_cell_text(int row, int col) const override;
     double get_cell_value(int row, int col) const override;
     bool is_cell_empty(int row, int col) const override;
     void set_display_mode(const QString& name) override;
 
 private:
-    bool is_3d() const { return x_axis.get_count() > 0; }
+    bool is_3d() const { return x_axis_.get_count() > 0; }
     bool has_cell(int col, int row) const;
-    analysis_cell& cell_at(int col, int row) { return cells[qsizetype(col) * y_axis.get_count() + row]; }
+    analysis_cell& cell_at(int col, int row) { return cells_[qsizetype(col) * y_axis_.get_count() + row]; }
     const analysis_cell& cell_at(int col, int row) const
     {
-        return cells[qsizetype(col) * y_axis.get_count() + row];
+        return cells_[qsizetype(col) * y_axis_.get_count() + row];
     }
     double shown_figure(const analysis_cell& cell) const;
 
@@ -121,17 +121,17 @@ private:
     // Runs one log through the driver of the method; false ends the run.
     bool analyze_log(const zmdatalog& log, regression_model* model, bool& model_fed);
 
-    double lag = 0;
-    int minimum_count = 0;
-    int display_mode = display_avg;
-    QStringList errors;
-    bool strict_range = false;
-    int method = cell_nearest;
-    QList<analysis_filter> filters;
-    QList<analysis_cell> cells; // column by column, each column's rows in order
-    bool cells_built = false;
-    table_axis x_axis;
-    table_axis y_axis;
-    QString value_column;
-    QString equation;
+    double lag_ = 0;
+    int minimum_count_ = 0;
+    int display_mode_ = display_avg;
+    QStringList errors_;
+    bool strict_range_ = false;
+    int method_ = cell_nearest;
+    QList<analysis_filter> filters_;
+    QList<analysis_cell> cells_; // column by column, each column's rows in order
+    bool cells_built_ = false;
+    table_axis x_axis_;
+    table_axis y_axis_;
+    QString value_column_;
+    QString equation_;
 };

@@ -60,16 +60,16 @@ bool outside(double v, const table_axis& axis)
 void zmanalysis::analyze(const QList<zmdatalog*>& logs)
 {
     reset_cells();
-    if (!is_configured() || y_axis.name.isEmpty() || (is_3d() && x_axis.name.isEmpty()))
+    if (!is_configured() || y_axis_.name.isEmpty() || (is_3d() && x_axis_.name.isEmpty()))
         return;
     // One model for all logs, fitted once after the last.
-    const std::unique_ptr<regression_model> model = make_regression_model(method, x_axis, y_axis);
+    const std::unique_ptr<regression_model> model = make_regression_model(method_, x_axis_, y_axis_);
     bool model_fed = false;
     for (const zmdatalog* log : logs)
     {
         if (!resolve_columns(*log))
         {
-            errors.append(QStringLiteral("Could not refactor for log ") + log->get_log_name());
+            errors_.append(QStringLiteral("Could not refactor for log ") + log->get_log_name());
             continue;
         }
         if (!analyze_log(*log, model.get(), model_fed))
@@ -85,27 +85,27 @@ bool zmanalysis::analyze_log(const zmdatalog& log, regression_model* model, bool
 {
     if (!is_3d())
     {
-        switch (method)
+        switch (method_)
         {
         case cell_nearest:
             bin_nearest_2d(log);
             return true;
         case y_linear_regression:
             if (model)
-                model_fed = run_regression_1d(log, strict_range, *model) || model_fed;
+                model_fed = run_regression_1d(log, strict_range_, *model) || model_fed;
             return true;
         default:
-            errors.append(QString::fromLatin1(invalid_2d_method));
+            errors_.append(QString::fromLatin1(invalid_2d_method));
             return false;
         }
     }
-    switch (method)
+    switch (method_)
     {
     case bilinear_regression:
     case x_linear_regression:
     case y_linear_regression:
         if (model)
-            model_fed = run_regression(log, strict_range, *model) || model_fed;
+            model_fed = run_regression(log, strict_range_, *model) || model_fed;
         break;
     case cell_nearest:
         bin_cells(log, axis_search_mode::nearest);
@@ -114,7 +114,7 @@ bool zmanalysis::analyze_log(const zmdatalog& log, regression_model* model, bool
         bin_cells(log, axis_search_mode::lower);
         break;
     case right_align:
-        errors.append(QString::fromLatin1(right_align_missing));
+        errors_.append(QString::fromLatin1(right_align_missing));
         break;
     default:
         break;
@@ -124,34 +124,34 @@ bool zmanalysis::analyze_log(const zmdatalog& log, regression_model* model, bool
 
 void zmanalysis::bin_nearest_2d(const zmdatalog& log)
 {
-    std::optional<sample_walker> walker = walk_log(log, filters, lag, x_axis, y_axis, value_column);
+    std::optional<sample_walker> walker = walk_log(log, filters_, lag_, x_axis_, y_axis_, value_column_);
     if (!walker)
         return;
-    const breakpoint_lookup rows(y_axis.values);
+    const breakpoint_lookup rows(y_axis_.values);
     walker->for_each([&](double, double y, double v)
                      { cell_at(0, rows.find_index(y, axis_search_mode::nearest)).add_sample(v); });
 }
 
 void zmanalysis::bin_cells(const zmdatalog& log, axis_search_mode mode)
 {
-    std::optional<sample_walker> walker = walk_log(log, filters, lag, x_axis, y_axis, value_column);
+    std::optional<sample_walker> walker = walk_log(log, filters_, lag_, x_axis_, y_axis_, value_column_);
     if (!walker)
         return;
-    const breakpoint_lookup columns(x_axis.values);
-    const breakpoint_lookup rows(y_axis.values);
+    const breakpoint_lookup columns(x_axis_.values);
+    const breakpoint_lookup rows(y_axis_.values);
     walker->for_each([&](double x, double y, double v)
                      { cell_at(columns.find_index(x, mode), rows.find_index(y, mode)).add_sample(v); });
 }
 
 bool zmanalysis::run_regression(const zmdatalog& log, bool strict, regression_model& model)
 {
-    std::optional<sample_walker> walker = walk_log(log, filters, lag, x_axis, y_axis, value_column);
+    std::optional<sample_walker> walker = walk_log(log, filters_, lag_, x_axis_, y_axis_, value_column_);
     if (!walker)
         return false;
     walker->for_each(
         [&](double x, double y, double v)
         {
-            if (strict && (outside(x, x_axis) || outside(y, y_axis)))
+            if (strict && (outside(x, x_axis_) || outside(y, y_axis_)))
                 return;
             model.add_sample(x, y, v);
         });
@@ -160,13 +160,13 @@ bool zmanalysis::run_regression(const zmdatalog& log, bool strict, regression_mo
 
 bool zmanalysis::run_regression_1d(const zmdatalog& log, bool strict, regression_model& model)
 {
-    std::optional<sample_walker> walker = walk_log(log, filters, lag, x_axis, y_axis, value_column);
+    std::optional<sample_walker> walker = walk_log(log, filters_, lag_, x_axis_, y_axis_, value_column_);
     if (!walker)
         return false;
     walker->for_each(
         [&](double, double y, double v)
         {
-            if (strict && outside(y, y_axis))
+            if (strict && outside(y, y_axis_))
                 return;
             model.add_sample(y, v);
         });

@@ -18,56 +18,56 @@ filter_config_widget::~filter_config_widget() = default;
 
 void filter_config_widget::build(const analysis_filter* existing, const QStringList& names)
 {
-    filter = analysis_filter();
-    ui = std::make_unique<Ui::filter_config_widget>();
-    ui->setupUi(this);
+    filter_ = analysis_filter();
+    ui_ = std::make_unique<Ui::filter_config_widget>();
+    ui_->setupUi(this);
     // The first item becomes current and sets the operator of a new row to "<".
     for (int code = op_less; code <= op_decreasing; ++code)
-        ui->comparator->addItem(get_operator_name(code));
+        ui_->comparator->addItem(get_operator_name(code));
     if (existing)
-        filter = *existing;
+        filter_ = *existing;
     // Without names the pickers stay empty, but the row still shows its filter.
     if (!names.isEmpty())
         change_column_list(names);
     else
         refresh_ui();
     // Connected last: filling the pickers above must not clear the copied column indexes.
-    connect(ui->term1_btn, &column_button::column_selected, this, &filter_config_widget::term1_changed);
-    connect(ui->term2_btn, &column_button::column_selected, this, &filter_config_widget::term2_changed);
+    connect(ui_->term1_btn, &column_button::column_selected, this, &filter_config_widget::term1_changed);
+    connect(ui_->term2_btn, &column_button::column_selected, this, &filter_config_widget::term2_changed);
 }
 
 void filter_config_widget::refresh_ui()
 {
-    ui->term2_static_btn->setChecked(filter.term2_static);
-    ui->term2_static->setValue(filter.term2_value);
+    ui_->term2_static_btn->setChecked(filter_.term2_static);
+    ui_->term2_static->setValue(filter_.term2_value);
     // The box rounds and clamps; the filter keeps what the box shows even when the box did not change.
-    filter.term2_value = ui->term2_static->value();
-    ui->term2_btn->setHidden(filter.term2_static);
-    ui->term2_static->setHidden(!filter.term2_static);
-    ui->comparator->setCurrentIndex(filter.op >= op_less && filter.op <= op_decreasing ? filter.op : -1);
-    filter.op = ui->comparator->currentIndex();
-    ui->term1_btn->set_column(filter.term1_column);
-    ui->term2_btn->set_column(filter.term2_column);
+    filter_.term2_value = ui_->term2_static->value();
+    ui_->term2_btn->setHidden(filter_.term2_static);
+    ui_->term2_static->setHidden(!filter_.term2_static);
+    ui_->comparator->setCurrentIndex(filter_.op >= op_less && filter_.op <= op_decreasing ? filter_.op : -1);
+    filter_.op = ui_->comparator->currentIndex();
+    ui_->term1_btn->set_column(filter_.term1_column);
+    ui_->term2_btn->set_column(filter_.term2_column);
 }
 
 void filter_config_widget::change_column_list(const QStringList& names)
 {
-    column_names = names;
-    ui->term1_btn->set_columns(names);
-    ui->term2_btn->set_columns(names);
+    column_names_ = names;
+    ui_->term1_btn->set_columns(names);
+    ui_->term2_btn->set_columns(names);
     refresh_ui();
 }
 
 void filter_config_widget::term1_changed(const QString& column)
 {
-    filter.term1_column = column;
-    filter.term1_index = -1;
+    filter_.term1_column = column;
+    filter_.term1_index = -1;
 }
 
 void filter_config_widget::term2_changed(const QString& column)
 {
-    filter.term2_column = column;
-    filter.term2_index = -1;
+    filter_.term2_column = column;
+    filter_.term2_index = -1;
 }
 
 void filter_config_widget::on_delete_btn_clicked()
@@ -77,17 +77,17 @@ void filter_config_widget::on_delete_btn_clicked()
 
 void filter_config_widget::on_term2_static_btn_toggled(bool checked)
 {
-    filter.term2_static = checked;
-    ui->term2_btn->setHidden(checked);
-    ui->term2_static->setHidden(!checked);
+    filter_.term2_static = checked;
+    ui_->term2_btn->setHidden(checked);
+    ui_->term2_static->setHidden(!checked);
 }
 
 void filter_config_widget::on_term2_static_valueChanged(double value)
 {
-    filter.term2_value = value;
+    filter_.term2_value = value;
 }
 
 void filter_config_widget::on_comparator_currentIndexChanged(int index)
 {
-    filter.op = index;
+    filter_.op = index;
 }

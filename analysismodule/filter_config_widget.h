@@ -23,7 +23,7 @@ public:
                          QWidget* parent = nullptr);
     ~filter_config_widget() override;
 
-    analysis_filter get_filter() const { return filter; }
+    analysis_filter get_filter() const { return filter_; }
     // The widgets from the filter.
     void refresh_ui();
 
@@ -45,7 +45,7 @@ private:
     // Both constructors: the form, the operators, the filter, the names; the pickers last.
     void build(const analysis_filter* existing, const QStringList& names);
 
-    analysis_filter filter;
-    std::unique_ptr<Ui::filter_config_widget> ui;
-    QStringList column_names;
+    analysis_filter filter_;
+    std::unique_ptr<Ui::filter_config_widget> ui_;
+    QStringList column_names_;
 };

@@ -7,11 +7,11 @@
 #include <QVBoxLayout>
 
 filter_list_dialog::filter_list_dialog(const QStringList& column_names, const QList<analysis_filter>& filters)
-    : list(new filter_list_widget(column_names, this))
+    : list_(new filter_list_widget(column_names, this))
 {
     setWindowTitle(QStringLiteral("Filter Configuration"));
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(list);
+    layout->addWidget(list_);
     auto* buttons = new QHBoxLayout;
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
     auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
@@ -20,11 +20,11 @@ filter_list_dialog::filter_list_dialog(const QStringList& column_names, const QL
     layout->addLayout(buttons);
     connect(ok, &QPushButton::clicked, this, &filter_list_dialog::complete);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    list->set_filters(filters);
+    list_->set_filters(filters);
 }
 
 void filter_list_dialog::complete()
 {
-    accepted_filters = list->get_filters();
+    accepted_filters_ = list_->get_filters();
     accept();
 }

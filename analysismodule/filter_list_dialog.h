@@ -21,12 +21,12 @@ public:
     filter_list_dialog(const QStringList& column_names, const QList<analysis_filter>& filters);
 
     // Empty until OK.
-    QList<analysis_filter> get_result() const { return accepted_filters; }
+    QList<analysis_filter> get_result() const { return accepted_filters_; }
 
 public slots:
     void complete();
 
 private:
-    QList<analysis_filter> accepted_filters;
-    filter_list_widget* list; // child
+    QList<analysis_filter> accepted_filters_;
+    filter_list_widget* list_; // child
 };

@@ -4,9 +4,9 @@
 #include "ui_filter_list_widget.h"
 
 filter_list_widget::filter_list_widget(const QStringList& column_names, QWidget* parent)
-    : QWidget(parent), ui(std::make_unique<Ui::filter_list_widget>()), column_names(column_names)
+    : QWidget(parent), ui_(std::make_unique<Ui::filter_list_widget>()), column_names_(column_names)
 {
-    ui->setupUi(this);
+    ui_->setupUi(this);
 }
 
 filter_list_widget::~filter_list_widget()
@@ -18,42 +18,42 @@ void filter_list_widget::set_filters(const QList<analysis_filter>& filters)
 {
     clear_rows();
     for (const analysis_filter& filter : filters)
-        add_row(new filter_config_widget(filter, column_names, this));
+        add_row(new filter_config_widget(filter, column_names_, this));
 }
 
 QList<analysis_filter> filter_list_widget::get_filters() const
 {
     QList<analysis_filter> filters;
-    for (const filter_config_widget* row : rows)
+    for (const filter_config_widget* row : rows_)
         filters.append(row->get_filter());
     return filters;
 }
 
 void filter_list_widget::remove_filter(filter_config_widget* row)
 {
-    if (rows.removeAll(row) == 0)
+    if (rows_.removeAll(row) == 0)
         return;
     // The row asked from inside its own click: it leaves the list and the layout now
     // and is deleted once that click is over.
-    ui->filter_container->removeWidget(row);
+    ui_->filter_container->removeWidget(row);
     row->hide();
     row->deleteLater();
 }
 
 void filter_list_widget::on_add_filter_btn_clicked()
 {
-    add_row(new filter_config_widget(column_names, this));
+    add_row(new filter_config_widget(column_names_, this));
 }
 
 void filter_list_widget::add_row(filter_config_widget* row)
 {
-    rows.append(row);
+    rows_.append(row);
     connect(row, &filter_config_widget::request_removal, this, &filter_list_widget::remove_filter);
-    ui->filter_container->addWidget(row);
+    ui_->filter_container->addWidget(row);
 }
 
 void filter_list_widget::clear_rows()
 {
-    while (!rows.isEmpty())
-        delete rows.takeFirst();
+    while (!rows_.isEmpty())
+        delete rows_.takeFirst();
 }

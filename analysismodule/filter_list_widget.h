@@ -36,7 +36,7 @@ private:
     void add_row(filter_config_widget* row);
     void clear_rows();
 
-    std::unique_ptr<Ui::filter_list_widget> ui;
-    QList<filter_config_widget*> rows; // owned (children), in display order
-    QStringList column_names;
+    std::unique_ptr<Ui::filter_list_widget> ui_;
+    QList<filter_config_widget*> rows_; // owned (children), in display order
+    QStringList column_names_;
 };

@@ -25,19 +25,19 @@ constexpr int precision_sample_rows = 5000;
 
 } // namespace
 
-module_analyzer::module_analyzer(const QList<zmdatalog*>& logs) : ui(std::make_unique<Ui::module_analyzer>())
+module_analyzer::module_analyzer(const QList<zmdatalog*>& logs) : ui_(std::make_unique<Ui::module_analyzer>())
 {
-    ui->setupUi(this);
+    ui_->setupUi(this);
     set_icon(QStringLiteral("share_icon&16.png"));
     for (zmdatalog* log : logs)
-        sources.append(log);
-    ui->data_selector->set_columns(get_common_columns(logs));
-    analysis = std::make_unique<zmanalysis>();
-    ui->calc_err->hide();
-    ui->mode_box->setCurrentIndex(analysis->get_method());
-    ui->cut_btn->setChecked(true);
-    connect(ui->data_selector, &column_button::changed, this, &module_analyzer::new_data_selected);
-    ui->renderer->set_model(analysis.get());
+        sources_.append(log);
+    ui_->data_selector->set_columns(get_common_columns(logs));
+    analysis_ = std::make_unique<zmanalysis>();
+    ui_->calc_err->hide();
+    ui_->mode_box->setCurrentIndex(analysis_->get_method());
+    ui_->cut_btn->setChecked(true);
+    connect(ui_->data_selector, &column_button::changed, this, &module_analyzer::new_data_selected);
+    ui_->renderer->set_model(analysis_.get());
     for (zmdatalog* log : logs)
     {
         connect(log, &zmtablemodel::data_changed, this, &module_analyzer::source_log_data_changed);
@@ -48,8 +48,8 @@ module_analyzer::module_analyzer(const QList<zmdatalog*>& logs) : ui(std::make_u
 module_analyzer::~module_analyzer()
 {
     // The view lets go of the analysis before the analysis goes.
-    ui->renderer->set_model(nullptr);
-    analysis.reset();
+    ui_->renderer->set_model(nullptr);
+    analysis_.reset();
 }
 
 module* module_analyzer::clone() const
@@ -57,7 +57,7 @@ module* module_analyzer::clone() const
     auto* copy = new module_analyzer(live_sources());
     copy->copy_dependants(this);
     // An unconfigured module has no record to load, and nothing to complain about.
-    if (analysis->is_configured())
+    if (analysis_->is_configured())
         copy->from_record(to_record());
     copy->set_name(get_name() + QStringLiteral(" Copy"));
     copy->analyze();
@@ -71,13 +71,13 @@ module_kind module_analyzer::get_kind() const
 
 zmtablemodel* module_analyzer::get_model() const
 {
-    return analysis.get();
+    return analysis_.get();
 }
 
 QList<zmdatalog*> module_analyzer::live_sources() const
 {
     QList<zmdatalog*> live;
-    for (const QPointer<zmdatalog>& log : sources)
+    for (const QPointer<zmdatalog>& log : sources_)
         if (log)
             live.append(log.data());
     return live;
@@ -85,30 +85,30 @@ QList<zmdatalog*> module_analyzer::live_sources() const
 
 void module_analyzer::analyze()
 {
-    if (running)
+    if (running_)
     {
-        run_pending = true;
+        run_pending_ = true;
         return;
     }
-    const QScopedValueRollback<bool> guard(running, true);
+    const QScopedValueRollback<bool> guard(running_, true);
     do
     {
-        run_pending = false;
+        run_pending_ = false;
         run_once();
-    } while (run_pending);
+    } while (run_pending_);
 }
 
 void module_analyzer::run_once()
 {
-    if (!analysis->is_configured())
+    if (!analysis_->is_configured())
         return;
     QStringList errors;
     {
         const wait_cursor cursor;
         // Once, so that the cursor shows; input waits until the run is over.
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        analysis->analyze(live_sources());
-        errors = analysis->get_errors();
+        analysis_->analyze(live_sources());
+        errors = analysis_->get_errors();
     }
     if (!errors.isEmpty())
         show_error(QStringLiteral("Analysis errors:\n") + errors.join(QLatin1Char('\n')));
@@ -138,18 +138,18 @@ int module_analyzer::estimate_precision(const QString& column, const zmdatalog& 
 
 void module_analyzer::new_data_selected()
 {
-    if (ui->data_selector->is_set())
+    if (ui_->data_selector->is_set())
     {
-        const QString column = ui->data_selector->column();
-        analysis->set_data_column(column);
+        const QString column = ui_->data_selector->column();
+        analysis_->set_data_column(column);
         int precision = 0;
         for (const zmdatalog* log : live_sources())
             precision = std::max(precision, estimate_precision(column, *log));
-        ui->renderer->set_precision(precision);
+        ui_->renderer->set_precision(precision);
     }
     else
     {
-        analysis->set_data_column(QString());
+        analysis_->set_data_column(QString());
     }
     refresh_name();
     analyze();
@@ -157,21 +157,21 @@ void module_analyzer::new_data_selected()
 
 void module_analyzer::refresh_name()
 {
-    if (!user_name.isEmpty())
+    if (!user_name_.isEmpty())
     {
-        set_name(user_name);
+        set_name(user_name_);
         return;
     }
-    const QString y_name = analysis->get_y_axis_name();
+    const QString y_name = analysis_->get_y_axis_name();
     if (y_name.isEmpty())
     {
         set_name(QString());
         return;
     }
-    const QString value = analysis->get_data_column();
+    const QString value = analysis_->get_data_column();
     QString name = (value.isEmpty() ? QStringLiteral("?") : value) + QLatin1Char('\n');
-    if (analysis->get_table_kind() == table_kind::table_3d)
-        name += QStringLiteral(" VS ") + analysis->get_x_axis_name() + QLatin1Char('\n');
+    if (analysis_->get_table_kind() == table_kind::table_3d)
+        name += QStringLiteral(" VS ") + analysis_->get_x_axis_name() + QLatin1Char('\n');
     name += QStringLiteral(" VS ") + y_name;
     set_name(name);
 }
@@ -184,7 +184,7 @@ void module_analyzer::on_config_btn_clicked()
 void module_analyzer::configure_layout()
 {
     table_config_dialog dialog(live_sources());
-    dialog.set_axes(analysis->get_x_axis(), analysis->get_y_axis());
+    dialog.set_axes(analysis_->get_x_axis(), analysis_->get_y_axis());
     if (modal_runner::exec(&dialog) != QDialog::Accepted)
         return;
     apply_layout(dialog.get_x_axis(), dialog.get_y_axis());
@@ -199,100 +199,100 @@ void module_analyzer::apply_layout(const table_axis& x, const table_axis& y)
         show_error(refusal);
         return;
     }
-    analysis->set_axes(x, y);
+    analysis_->set_axes(x, y);
     refresh_name();
     analyze();
 }
 
 void module_analyzer::on_filter_btn_clicked()
 {
-    filter_list_dialog dialog(get_common_columns(live_sources()), analysis->get_filters());
+    filter_list_dialog dialog(get_common_columns(live_sources()), analysis_->get_filters());
     if (modal_runner::exec(&dialog) != QDialog::Accepted)
         return;
-    analysis->set_filters(dialog.get_result());
+    analysis_->set_filters(dialog.get_result());
     refresh_filter_button();
     analyze();
 }
 
 void module_analyzer::refresh_filter_button()
 {
-    ui->filter_btn->setText(QStringLiteral("Filters (%1)").arg(analysis->get_filters().size()));
+    ui_->filter_btn->setText(QStringLiteral("Filters (%1)").arg(analysis_->get_filters().size()));
 }
 
 void module_analyzer::on_mode_box_currentIndexChanged(int index)
 {
-    analysis->set_method(index);
+    analysis_->set_method(index);
     analyze();
 }
 
 void module_analyzer::on_cut_btn_toggled(bool checked)
 {
-    analysis->set_strict_range(checked);
+    analysis_->set_strict_range(checked);
     analyze();
 }
 
 void module_analyzer::on_lagfilter_box_valueChanged(double value)
 {
-    analysis->set_lag(value);
+    analysis_->set_lag(value);
     analyze();
 }
 
 void module_analyzer::on_mincount_box_valueChanged(int value)
 {
-    analysis->set_minimum_count(value);
+    analysis_->set_minimum_count(value);
     analyze();
 }
 
 void module_analyzer::on_calc_expression_editingFinished()
 {
-    if (analysis->set_equation(ui->calc_expression->text()))
+    if (analysis_->set_equation(ui_->calc_expression->text()))
     {
-        ui->calc_err->hide();
-        ui->calc_btn->setEnabled(true);
-        ui->calc_btn->setChecked(true);
+        ui_->calc_err->hide();
+        ui_->calc_btn->setEnabled(true);
+        ui_->calc_btn->setChecked(true);
         return;
     }
-    ui->calc_err->setText(analysis->get_errors().join(QLatin1Char('\n')));
-    ui->calc_err->show();
-    ui->calc_btn->setEnabled(false);
-    ui->avg_btn->setChecked(true);
+    ui_->calc_err->setText(analysis_->get_errors().join(QLatin1Char('\n')));
+    ui_->calc_err->show();
+    ui_->calc_btn->setEnabled(false);
+    ui_->avg_btn->setChecked(true);
 }
 
 void module_analyzer::on_avg_btn_toggled(bool checked)
 {
     if (checked)
-        analysis->set_display_mode(QStringLiteral("AVG"));
+        analysis_->set_display_mode(QStringLiteral("AVG"));
 }
 
 void module_analyzer::on_min_btn_toggled(bool checked)
 {
     if (checked)
-        analysis->set_display_mode(QStringLiteral("MIN"));
+        analysis_->set_display_mode(QStringLiteral("MIN"));
 }
 
 void module_analyzer::on_max_btn_toggled(bool checked)
 {
     if (checked)
-        analysis->set_display_mode(QStringLiteral("MAX"));
+        analysis_->set_display_mode(QStringLiteral("MAX"));
 }
 
 void module_analyzer::on_calc_btn_toggled(bool checked)
 {
     if (checked)
-        analysis->set_display_mode(QStringLiteral("CALC"));
+        analysis_->set_display_mode(QStringLiteral("CALC"));
 }
 
 void module_analyzer::on_count_btn_toggled(bool checked)
 {
     if (checked)
     {
-        saved_precision = ui->renderer->get_precision();
-        ui->renderer->set_precision(0);
-        analysis->set_display_mode(QStringLiteral("COUNT"));
+        saved_precision_ = ui_->renderer->get_precision();
+        ui_->renderer->set_precision(0);
+        analysis_->set_display_mode(QStringLiteral("COUNT"));
     }
-    else if (saved_precision != -1)
+    else if (saved_precision_ != -1)
     {
-        ui->renderer->set_precision(saved_precision);
+        ui_->renderer->set_precision(saved_precision_);
     }
 }
 
@@ -315,12 +315,12 @@ void module_analyzer::on_database_btn_clicked()
 settings_record module_analyzer::to_record() const
 {
     settings_record record;
-    if (!analysis->is_configured())
+    if (!analysis_->is_configured())
         return record;
-    record.name = user_name;
+    record.name = user_name_;
     record.tag = record_table;
-    record.set_record(key_analysis, analysis->to_record());
-    record.set_record(key_render, ui->renderer->to_record());
+    record.set_record(key_analysis, analysis_->to_record());
+    record.set_record(key_render, ui_->renderer->to_record());
     return record;
 }
 
@@ -329,15 +329,15 @@ QAbstractButton* module_analyzer::display_button(int code) const
     switch (code)
     {
     case zmanalysis::display_min:
-        return ui->min_btn;
+        return ui_->min_btn;
     case zmanalysis::display_max:
-        return ui->max_btn;
+        return ui_->max_btn;
     case zmanalysis::display_avg:
-        return ui->avg_btn;
+        return ui_->avg_btn;
     case zmanalysis::display_count:
-        return ui->count_btn;
+        return ui_->count_btn;
     case zmanalysis::display_calc:
-        return ui->calc_btn;
+        return ui_->calc_btn;
     default:
         return nullptr;
     }
@@ -362,38 +362,38 @@ bool module_analyzer::from_record(const settings_record& record)
             return false;
         }
     }
-    analysis->from_record(settings);
+    analysis_->from_record(settings);
 
-    const QSignalBlocker block_lag(ui->lagfilter_box);
-    const QSignalBlocker block_count(ui->mincount_box);
-    const QSignalBlocker block_column(ui->data_selector);
-    const QSignalBlocker block_method(ui->mode_box);
-    const QSignalBlocker block_range(ui->cut_btn);
+    const QSignalBlocker block_lag(ui_->lagfilter_box);
+    const QSignalBlocker block_count(ui_->mincount_box);
+    const QSignalBlocker block_column(ui_->data_selector);
+    const QSignalBlocker block_method(ui_->mode_box);
+    const QSignalBlocker block_range(ui_->cut_btn);
 
     // The restored expression is shown unchecked; a refusal of an earlier one no longer applies.
-    ui->calc_err->hide();
-    ui->calc_btn->setEnabled(true);
+    ui_->calc_err->hide();
+    ui_->calc_btn->setEnabled(true);
     // An unknown display shows averages, in the analysis as on the buttons.
-    int display = analysis->get_display_code();
+    int display = analysis_->get_display_code();
     if (!display_button(display))
         display = zmanalysis::display_avg;
     display_button(display)->setChecked(true);
     static const char* const display_names[] = {"MIN", "MAX", "AVG", "COUNT", "CALC"};
-    analysis->set_display_mode(QString::fromLatin1(display_names[display]));
+    analysis_->set_display_mode(QString::fromLatin1(display_names[display]));
 
     // The boxes clamp and round; the analysis keeps what they show.
-    const double lag = analysis->get_lag();
-    ui->lagfilter_box->setValue(std::isnan(lag) ? 0.0 : lag);
-    analysis->set_lag(ui->lagfilter_box->value());
-    ui->mincount_box->setValue(analysis->get_minimum_count());
-    analysis->set_minimum_count(ui->mincount_box->value());
+    const double lag = analysis_->get_lag();
+    ui_->lagfilter_box->setValue(std::isnan(lag) ? 0.0 : lag);
+    analysis_->set_lag(ui_->lagfilter_box->value());
+    ui_->mincount_box->setValue(analysis_->get_minimum_count());
+    analysis_->set_minimum_count(ui_->mincount_box->value());
 
-    ui->data_selector->set_column(analysis->get_data_column());
-    ui->renderer->from_record(record.get_record(key_render));
-    ui->mode_box->setCurrentIndex(analysis->get_method());
-    ui->cut_btn->setChecked(analysis->get_strict_range());
-    ui->calc_expression->setText(analysis->get_equation());
-    user_name = record.name;
+    ui_->data_selector->set_column(analysis_->get_data_column());
+    ui_->renderer->from_record(record.get_record(key_render));
+    ui_->mode_box->setCurrentIndex(analysis_->get_method());
+    ui_->cut_btn->setChecked(analysis_->get_strict_range());
+    ui_->calc_expression->setText(analysis_->get_equation());
+    user_name_ = record.name;
     // A pasted record has no name: the module names itself after what it analyses.
     refresh_name();
     refresh_filter_button();

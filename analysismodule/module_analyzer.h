@@ -74,11 +74,11 @@ private:
     // The display button of a DISPLAY code; nullptr outside 0 to 4.
     QAbstractButton* display_button(int code) const;
 
-    std::unique_ptr<Ui::module_analyzer> ui;
-    QList<QPointer<zmdatalog>> sources; // not owned; never changed
-    std::unique_ptr<zmanalysis> analysis;
-    QString user_name;
-    int saved_precision = -1; // the view's precision before Count was checked
-    bool running = false;
-    bool run_pending = false;
+    std::unique_ptr<Ui::module_analyzer> ui_;
+    QList<QPointer<zmdatalog>> sources_; // not owned; never changed
+    std::unique_ptr<zmanalysis> analysis_;
+    QString user_name_;
+    int saved_precision_ = -1; // the view's precision before Count was checked
+    bool running_ = false;
+    bool run_pending_ = false;
 };

@@ -52,25 +52,25 @@ class loading_session
 {
 public:
     loading_session(QWidget* controls, int file_count)
-        : controls(controls),
-          progress(QStringLiteral("Loading logs..."), QStringLiteral("Stop"), 0, file_count)
+        : controls_(controls),
+          progress_(QStringLiteral("Loading logs..."), QStringLiteral("Stop"), 0, file_count)
     {
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
         controls->setEnabled(false);
-        progress.setWindowModality(Qt::NonModal);
-        progress.setMinimumDuration(250);
-        progress.show();
+        progress_.setWindowModality(Qt::NonModal);
+        progress_.setMinimumDuration(250);
+        progress_.show();
         // The loader's own progress opens at the centre of the screen: keep "Stop"
         // above it, where it can still be reached while a file parses.
-        const QRect screen = progress.screen()->availableGeometry();
-        progress.move(screen.center().x() - progress.width() / 2,
-                      std::max(screen.top(), screen.center().y() - 2 * progress.frameGeometry().height()));
+        const QRect screen = progress_.screen()->availableGeometry();
+        progress_.move(screen.center().x() - progress_.width() / 2,
+                       std::max(screen.top(), screen.center().y() - 2 * progress_.frameGeometry().height()));
     }
     ~loading_session()
     {
-        progress.close();
-        if (controls)
-            controls->setEnabled(true);
+        progress_.close();
+        if (controls_)
+            controls_->setEnabled(true);
         QGuiApplication::restoreOverrideCursor();
     }
     loading_session(const loading_session&) = delete;
@@ -79,14 +79,14 @@ public:
     // False once "Stop" was pressed.
     bool announce(int index, const QString& name)
     {
-        progress.setValue(index);
-        progress.setLabelText(QStringLiteral("Loading ") + name);
-        return !progress.wasCanceled();
+        progress_.setValue(index);
+        progress_.setLabelText(QStringLiteral("Loading ") + name);
+        return !progress_.wasCanceled();
     }
 
 private:
-    QPointer<QWidget> controls;
-    QProgressDialog progress;
+    QPointer<QWidget> controls_;
+    QProgressDialog progress_;
 };
 
 // Loads the files in order with the accepted options, adding one module per

@@ -32,7 +32,7 @@ constexpr int samples = 15;
 class paint_clock : public QObject
 {
 public:
-    explicit paint_clock(QElapsedTimer& clock) : clock(clock) {}
+    explicit paint_clock(QElapsedTimer& clock) : clock_(clock) {}
     qint64 last_paint_end = -1;
 
 protected:
@@ -44,12 +44,12 @@ protected:
         // Painted here, inside the same paint cycle, to see when it ends.
         watched->event(event);
         watched->installEventFilter(this);
-        last_paint_end = clock.nsecsElapsed();
+        last_paint_end = clock_.nsecsElapsed();
         return true;
     }
 
 private:
-    QElapsedTimer& clock;
+    QElapsedTimer& clock_;
 };
 
 // Answers the filter dialog with a fixed list.

@@ -71,51 +71,51 @@ void apply_series_color(QCPAxis* axis, QCPGraph* graph, const QColor& color)
 }
 
 chart_config_item::chart_config_item(QCPGraph* graph, zmdatalog* log, QWidget* parent)
-    : QWidget(parent), value_axis(graph ? graph->valueAxis() : nullptr), graph(graph),
-      ui(std::make_unique<Ui::chart_config_item>()), log(log)
+    : QWidget(parent), value_axis_(graph ? graph->valueAxis() : nullptr), graph_(graph),
+      ui_(std::make_unique<Ui::chart_config_item>()), log_(log)
 {
-    ui->setupUi(this);
-    const QColor axis_color = value_axis ? value_axis->labelColor() : QColor();
+    ui_->setupUi(this);
+    const QColor axis_color = value_axis_ ? value_axis_->labelColor() : QColor();
     set_color_index(std::max(0, int(chart_palette().indexOf(axis_color))));
-    if (value_axis)
+    if (value_axis_)
     {
-        const QCPRange range = value_axis->range();
-        ui->range_low_box->setValue(range.lower);
-        ui->range_high_box->setValue(range.upper);
+        const QCPRange range = value_axis_->range();
+        ui_->range_low_box->setValue(range.lower);
+        ui_->range_high_box->setValue(range.upper);
     }
     if (log)
-        ui->col_button->set_columns_from_log(*log);
-    if (value_axis)
-        ui->col_button->set_column(value_axis->label());
+        ui_->col_button->set_columns_from_log(*log);
+    if (value_axis_)
+        ui_->col_button->set_column(value_axis_->label());
     // Connected only now, so that showing the stored column does not recalculate
     // the stored range.
-    connect(ui->col_button, &column_button::column_selected, this, &chart_config_item::column_selected);
+    connect(ui_->col_button, &column_button::column_selected, this, &chart_config_item::column_selected);
 }
 
 chart_config_item::~chart_config_item() = default;
 
 QColor chart_config_item::get_color() const
 {
-    return chart_palette().at(color_index);
+    return chart_palette().at(color_index_);
 }
 
 void chart_config_item::set_color_index(int index)
 {
-    color_index = index;
+    color_index_ = index;
     const QColor color = get_color();
-    ui->color_btn->set_color(color);
-    apply_series_color(value_axis, graph, color);
+    ui_->color_btn->set_color(color);
+    apply_series_color(value_axis_, graph_, color);
 }
 
 void chart_config_item::next_color()
 {
-    set_color_index(color_index + 1 < chart_palette().size() ? color_index + 1 : 0);
+    set_color_index(color_index_ + 1 < chart_palette().size() ? color_index_ + 1 : 0);
 }
 
 void chart_config_item::column_selected(const QString& column)
 {
-    if (value_axis)
-        value_axis->setLabel(shown_name(column)); // laid out: cut like the restored labels
+    if (value_axis_)
+        value_axis_->setLabel(shown_name(column)); // laid out: cut like the restored labels
     on_calc_btn_clicked();
 }
 
@@ -131,20 +131,20 @@ void chart_config_item::on_range_high_box_valueChanged(double)
 
 void chart_config_item::apply_range()
 {
-    if (value_axis)
-        value_axis->setRange(ui->range_low_box->value(), ui->range_high_box->value());
+    if (value_axis_)
+        value_axis_->setRange(ui_->range_low_box->value(), ui_->range_high_box->value());
 }
 
 void chart_config_item::on_calc_btn_clicked()
 {
-    if (!log)
+    if (!log_)
         return;
-    const int col = log->find_column(ui->col_button->column());
+    const int col = log_->find_column(ui_->col_button->column());
     if (col < 0)
         return;
-    const chart_range range = chart_auto_range(log->get_column_data(col));
-    ui->range_low_box->setValue(range.lower);
-    ui->range_high_box->setValue(range.upper);
+    const chart_range range = chart_auto_range(log_->get_column_data(col));
+    ui_->range_low_box->setValue(range.lower);
+    ui_->range_high_box->setValue(range.upper);
 }
 
 void chart_config_item::on_color_btn_clicked()

@@ -40,12 +40,12 @@ public:
     chart_config_item(QCPGraph* graph, zmdatalog* log, QWidget* parent = nullptr);
     ~chart_config_item() override;
 
-    QCPGraph* get_graph() const { return graph; }
-    QCPAxis* get_value_axis() const { return value_axis; }
+    QCPGraph* get_graph() const { return graph_; }
+    QCPAxis* get_value_axis() const { return value_axis_; }
 
     void set_color_index(int index);
     void next_color();
-    int get_color_index() const { return color_index; }
+    int get_color_index() const { return color_index_; }
     QColor get_color() const;
 
 signals:
@@ -64,11 +64,11 @@ private slots:
 private:
     void apply_range();
 
-    QPointer<QCPAxis> value_axis; // owned by the plot
-    QPointer<QCPGraph> graph;     // owned by the plot
-    std::unique_ptr<Ui::chart_config_item> ui;
-    QPointer<zmdatalog> log; // owned by its datalog module
-    int color_index = 0;
+    QPointer<QCPAxis> value_axis_; // owned by the plot
+    QPointer<QCPGraph> graph_;     // owned by the plot
+    std::unique_ptr<Ui::chart_config_item> ui_;
+    QPointer<zmdatalog> log_; // owned by its datalog module
+    int color_index_ = 0;
 };
 
 // Gives a series its colour: the axis label, tick labels and tick marks, and the

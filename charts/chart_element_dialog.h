@@ -26,7 +26,7 @@ public:
     chart_element_dialog(QCustomPlot* plot, zmdatalog* log, QWidget* parent = nullptr);
     ~chart_element_dialog() override;
 
-    const QList<chart_config_item*>& get_rows() const { return rows; }
+    const QList<chart_config_item*>& get_rows() const { return rows_; }
 
 public slots:
     void delete_requested(chart_config_item* row);
@@ -38,8 +38,8 @@ private slots:
 private:
     void append_row(chart_config_item* row);
 
-    std::unique_ptr<Ui::chart_element_dialog> ui;
-    QPointer<zmdatalog> log;        // owned by its datalog module
-    QPointer<QCustomPlot> plot;     // owned by the chart module
-    QList<chart_config_item*> rows; // children of the dialog, in the order shown
+    std::unique_ptr<Ui::chart_element_dialog> ui_;
+    QPointer<zmdatalog> log_;        // owned by its datalog module
+    QPointer<QCustomPlot> plot_;     // owned by the chart module
+    QList<chart_config_item*> rows_; // children of the dialog, in the order shown
 };

@@ -33,8 +33,8 @@ public:
 
     // False when the source had no model or no OpenGL context could be made: the
     // module is then only fit to be deleted.
-    bool is_ready() const { return ready; }
-    Q3DSurface* get_surface() const { return graph; }
+    bool is_ready() const { return ready_; }
+    Q3DSurface* get_surface() const { return graph_; }
 
 public slots:
     void set_gradient(const QColor& c0, const QColor& c1, const QColor& c2, const QColor& c3);
@@ -47,10 +47,10 @@ private:
     bool attach_surface(Q3DSurface* surface);
     QSurface3DSeries* make_series();
 
-    std::unique_ptr<Ui::module_grapher> ui;
-    Q3DSurface* graph;                          // owned by the window container once attached
-    zmtablemodelqtproxy adapter;                // reads the source's model
-    QSurface3DSeries* current_series = nullptr; // owned by graph; owns its data proxy
-    QWidget* window_container = nullptr;        // child widget
-    bool ready = false;
+    std::unique_ptr<Ui::module_grapher> ui_;
+    Q3DSurface* graph_;                          // owned by the window container once attached
+    zmtablemodelqtproxy adapter_;                // reads the source's model
+    QSurface3DSeries* current_series_ = nullptr; // owned by graph; owns its data proxy
+    QWidget* window_container_ = nullptr;        // child widget
+    bool ready_ = false;
 };

@@ -35,37 +35,37 @@ QString series_key(int index)
 } // namespace
 
 module_grapher2d::module_grapher2d(module* source)
-    : ui(std::make_unique<Ui::module_grapher2d>()), source(source)
+    : ui_(std::make_unique<Ui::module_grapher2d>()), source_(source)
 {
-    ui->setupUi(this);
+    ui_->setupUi(this);
     if (!source || source->get_kind() != module_kind::datalog)
     {
         setEnabled(false);
         return;
     }
-    log = qobject_cast<zmdatalog*>(source->get_model());
-    if (log)
+    log_ = qobject_cast<zmdatalog*>(source->get_model());
+    if (log_)
     {
-        connect(log, &zmtablemodel::data_changed, this, &module_grapher2d::source_data_changed);
+        connect(log_, &zmtablemodel::data_changed, this, &module_grapher2d::source_data_changed);
         // Dynamic columns are recalculated with a geometry change alone.
-        connect(log, &zmtablemodel::geometry_changed, this, &module_grapher2d::source_data_changed);
+        connect(log_, &zmtablemodel::geometry_changed, this, &module_grapher2d::source_data_changed);
     }
     const wait_cursor wait;
     set_name(source->get_name() + QStringLiteral(" 2D Graph"));
     set_icon(QStringLiteral("chart_line_2_icon&16.png"));
-    plot = ui->plotter;
+    plot_ = ui_->plotter;
     reset_plot();
 }
 
 module_grapher2d::~module_grapher2d()
 {
     // The editor works on this chart's plot.
-    delete editor;
+    delete editor_;
 }
 
 module* module_grapher2d::clone() const
 {
-    auto* copy = new module_grapher2d(source);
+    auto* copy = new module_grapher2d(source_);
     copy->copy_dependants(this);
     copy->from_record(to_record());
     return copy;
@@ -88,78 +88,79 @@ void module_grapher2d::on_data_btn_clicked()
 
 void module_grapher2d::configure()
 {
-    if (!plot)
+    if (!plot_)
         return;
-    if (editor)
+    if (editor_)
     {
-        editor->raise();
-        editor->activateWindow();
+        editor_->raise();
+        editor_->activateWindow();
         return;
     }
-    editor = new chart_element_dialog(plot, log, nullptr);
+    editor_ = new chart_element_dialog(plot_, log_, nullptr);
     // Without a parent it would keep the program running after the main window closed.
-    editor->setAttribute(Qt::WA_QuitOnClose, false);
-    connect(editor, &QDialog::accepted, this, &module_grapher2d::populate_data);
-    connect(editor, &QDialog::finished, editor, &QObject::deleteLater);
-    editor->setModal(true);
-    editor->open();
+    editor_->setAttribute(Qt::WA_QuitOnClose, false);
+    connect(editor_, &QDialog::accepted, this, &module_grapher2d::populate_data);
+    connect(editor_, &QDialog::finished, editor_, &QObject::deleteLater);
+    editor_->setModal(true);
+    editor_->open();
 }
 
 void module_grapher2d::remove_series()
 {
-    plot->clearGraphs();
+    plot_->clearGraphs();
     // Every left axis but the plot's own hidden one belongs to a series.
-    for (QCPAxis* axis : plot->axisRect(0)->axes(QCPAxis::atLeft))
+    for (QCPAxis* axis : plot_->axisRect(0)->axes(QCPAxis::atLeft))
     {
-        if (axis != plot->yAxis)
-            plot->axisRect(0)->removeAxis(axis);
+        if (axis != plot_->yAxis)
+            plot_->axisRect(0)->removeAxis(axis);
     }
 }
 
 void module_grapher2d::reset_plot()
 {
-    if (!plot)
+    if (!plot_)
         return;
-    x_values.clear();
-    x_rows.clear();
-    x_loaded = false;
+    x_values_.clear();
+    x_rows_.clear();
+    x_loaded_ = false;
     remove_series(); // and with the graphs their loaded labels
-    plot->xAxis->setVisible(true);
-    plot->yAxis->setVisible(false);
-    plot->xAxis2->setVisible(false);
-    plot->yAxis2->setVisible(false);
-    plot->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    plot->setBackground(QBrush(palette().color(QPalette::Window)));
-    plot->setOpenGl(true, 16);
-    plot->setInteractions(QCP::iRangeDrag | QCP::iRangeZoom);
-    plot->axisRect(0)->setRangeDrag(Qt::Horizontal);
-    plot->axisRect(0)->setRangeZoom(Qt::Horizontal);
+    plot_->xAxis->setVisible(true);
+    plot_->yAxis->setVisible(false);
+    plot_->xAxis2->setVisible(false);
+    plot_->yAxis2->setVisible(false);
+    plot_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    plot_->setBackground(QBrush(palette().color(QPalette::Window)));
+    plot_->setOpenGl(true, 16);
+    plot_->setInteractions(QCP::iRangeDrag | QCP::iRangeZoom);
+    plot_->axisRect(0)->setRangeDrag(Qt::Horizontal);
+    plot_->axisRect(0)->setRangeZoom(Qt::Horizontal);
     load_x_values();
 }
 
 void module_grapher2d::load_x_values()
 {
-    x_values.clear();
-    x_rows.clear();
-    x_loaded = true;
-    if (!plot || !log)
+    x_values_.clear();
+    x_rows_.clear();
+    x_loaded_ = true;
+    if (!plot_ || !log_)
         return;
-    const QString log_name = log->get_log_name();
-    const int time_column = log->get_time_column();
+    const QString log_name = log_->get_log_name();
+    const int time_column = log_->get_time_column();
     if (time_column < 0)
     {
-        x_values.resize(std::max(0, log->get_row_count()));
-        std::iota(x_values.begin(), x_values.end(), 0.0);
-        plot->xAxis->setLabel(QStringLiteral("Row# : ") + log_name);
-        plot->xAxis->setRange(0, 1000);
+        x_values_.resize(std::max(0, log_->get_row_count()));
+        std::iota(x_values_.begin(), x_values_.end(), 0.0);
+        plot_->xAxis->setLabel(QStringLiteral("Row# : ") + log_name);
+        plot_->xAxis->setRange(0, 1000);
         return;
     }
-    plot->xAxis->setLabel(shown_name(log->get_column_label(time_column)) + QStringLiteral(" : ") + log_name);
-    plot->xAxis->setRange(0, 30);
+    plot_->xAxis->setLabel(shown_name(log_->get_column_label(time_column)) + QStringLiteral(" : ") +
+                           log_name);
+    plot_->xAxis->setRange(0, 30);
 
     // The chart searches its keys as sorted: a log whose time stamps step back or
     // are no numbers gets one order, by time, for every series.
-    const QList<double> times = log->get_column_data(time_column);
+    const QList<double> times = log_->get_column_data(time_column);
     bool sorted = true;
     bool all_finite = true;
     double last = -std::numeric_limits<double>::infinity();
@@ -176,84 +177,84 @@ void module_grapher2d::load_x_values()
     }
     if (sorted && all_finite)
     {
-        x_values = times;
+        x_values_ = times;
         return;
     }
-    x_rows.reserve(times.size());
+    x_rows_.reserve(times.size());
     for (int row = 0; row < int(times.size()); ++row)
     {
         if (std::isfinite(times.at(row)))
-            x_rows.append(row);
+            x_rows_.append(row);
     }
     if (!sorted)
-        std::stable_sort(x_rows.begin(), x_rows.end(),
+        std::stable_sort(x_rows_.begin(), x_rows_.end(),
                          [&times](int a, int b) { return times[a] < times[b]; });
-    x_values.reserve(x_rows.size());
-    for (int row : std::as_const(x_rows))
-        x_values.append(times.at(row));
+    x_values_.reserve(x_rows_.size());
+    for (int row : std::as_const(x_rows_))
+        x_values_.append(times.at(row));
 }
 
 void module_grapher2d::forget_loaded_labels()
 {
-    for (int i = 0; i < plot->graphCount(); ++i)
-        plot->graph(i)->setProperty(loaded_label, QVariant());
+    for (int i = 0; i < plot_->graphCount(); ++i)
+        plot_->graph(i)->setProperty(loaded_label, QVariant());
 }
 
 void module_grapher2d::source_data_changed()
 {
-    stale = true;
+    stale_ = true;
     populate_data();
 }
 
 void module_grapher2d::populate_data()
 {
-    if (!plot)
+    if (!plot_)
         return;
     // Events are processed between series: a request that comes meanwhile is
     // run after this one, never inside it.
-    if (populating)
+    if (populating_)
     {
-        populate_again = true;
+        populate_again_ = true;
         return;
     }
     const QPointer<module_grapher2d> alive(this);
     const wait_cursor wait;
-    populating = true;
+    populating_ = true;
     do
     {
-        populate_again = false;
+        populate_again_ = false;
         populate_once();
-    } while (alive && populate_again);
+    } while (alive && populate_again_);
     if (!alive)
         return;
-    populating = false;
-    plot->replot(QCustomPlot::rpQueuedRefresh);
+    populating_ = false;
+    plot_->replot(QCustomPlot::rpQueuedRefresh);
 }
 
 void module_grapher2d::populate_once()
 {
     const QPointer<module_grapher2d> alive(this);
-    if (stale)
+    if (stale_)
     {
-        stale = false;
-        x_loaded = false;
+        stale_ = false;
+        x_loaded_ = false;
         forget_loaded_labels();
     }
-    if (!x_loaded)
+    if (!x_loaded_)
         load_x_values();
-    for (int i = 0; i < plot->graphCount(); ++i)
+    for (int i = 0; i < plot_->graphCount(); ++i)
     {
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         // A change of the log meanwhile has asked for another pass.
-        if (!alive || stale || !log)
+        if (!alive || stale_ || !log_)
             return;
-        if (i >= plot->graphCount())
+        if (i >= plot_->graphCount())
             break;
-        QCPGraph* graph = plot->graph(i);
+        QCPGraph* graph = plot_->graph(i);
         const QString label = graph->valueAxis() ? graph->valueAxis()->label() : QString();
         if (graph->property(loaded_label).toString() == label)
             continue;
-        load_series(graph, log->find_column(label));
+        load_series(graph, log_->find_column(label));
         graph->setProperty(loaded_label, label);
     }
 }
@@ -263,32 +264,32 @@ void module_grapher2d::load_series(QCPGraph* graph, int col)
     graph->data()->clear();
     if (col < 0)
         return; // a column gone from the log leaves its series empty
-    const QList<double> column = log->get_column_data(col);
-    if (x_rows.isEmpty())
+    const QList<double> column = log_->get_column_data(col);
+    if (x_rows_.isEmpty())
     {
-        graph->addData(x_values, column, true);
+        graph->addData(x_values_, column, true);
         return;
     }
-    QList<double> values(x_rows.size());
-    for (qsizetype i = 0; i < x_rows.size(); ++i)
+    QList<double> values(x_rows_.size());
+    for (qsizetype i = 0; i < x_rows_.size(); ++i)
     {
-        const int row = x_rows.at(i);
+        const int row = x_rows_.at(i);
         values[i] = row < column.size() ? column.at(row) : std::numeric_limits<double>::quiet_NaN();
     }
-    graph->addData(x_values, values, true);
+    graph->addData(x_values_, values, true);
 }
 
 settings_record module_grapher2d::to_record() const
 {
     settings_record record;
     record.tag = record_table;
-    const int count = plot ? plot->graphCount() : 0;
+    const int count = plot_ ? plot_->graphCount() : 0;
     if (count <= 0)
         return record;
     record.set_value(QStringLiteral("COUNT"), count);
     for (int i = 0; i < count; ++i)
     {
-        const QCPAxis* axis = plot->graph(i)->valueAxis();
+        const QCPAxis* axis = plot_->graph(i)->valueAxis();
         settings_record series;
         series.set_value(QStringLiteral("N"), i);
         series.set_value(QStringLiteral("LABEL"), axis->label());
@@ -302,13 +303,13 @@ settings_record module_grapher2d::to_record() const
 
 bool module_grapher2d::from_record(const settings_record& record)
 {
-    if (!plot)
+    if (!plot_)
         return false;
     // The open editor's rows belong to the series about to go.
-    if (editor)
+    if (editor_)
     {
-        editor->reject();
-        editor = nullptr;
+        editor_->reject();
+        editor_ = nullptr;
     }
     reset_plot();
     const int count = record.get_value(QStringLiteral("COUNT"), 0).toInt();
@@ -322,8 +323,8 @@ bool module_grapher2d::from_record(const settings_record& record)
         const int n = series.get_value(QStringLiteral("N")).toInt(&is_int);
         if (!series.is_valid() || !is_int || n != i)
             return false;
-        QCPAxis* axis = plot->axisRect(0)->addAxis(QCPAxis::atLeft);
-        QCPGraph* graph = plot->addGraph(plot->xAxis, axis);
+        QCPAxis* axis = plot_->axisRect(0)->addAxis(QCPAxis::atLeft);
+        QCPGraph* graph = plot_->addGraph(plot_->xAxis, axis);
         // The label both binds the column and is laid out: a name over the layout budget is
         // cut and binds none.
         axis->setLabel(shown_name(series.get_value(QStringLiteral("LABEL")).toString()));
@@ -343,6 +344,6 @@ void module_grapher2d::on_database_btn_clicked()
     if (from_record(browser.get_result_record()))
         return;
     remove_series();
-    plot->replot(QCustomPlot::rpQueuedRefresh);
+    plot_->replot(QCustomPlot::rpQueuedRefresh);
     show_error(QStringLiteral("Could not decode analysis."));
 }

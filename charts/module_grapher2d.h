@@ -40,8 +40,8 @@ public:
     void reset_plot();
     void load_x_values();
 
-    QCustomPlot* get_plot() const { return plot; }
-    chart_element_dialog* get_editor() const { return editor; }
+    QCustomPlot* get_plot() const { return plot_; }
+    chart_element_dialog* get_editor() const { return editor_; }
 
 public slots:
     // Opens the series editor, or raises the one already open.
@@ -61,17 +61,17 @@ private:
     void remove_series();
     void forget_loaded_labels();
 
-    QPointer<zmdatalog> log;     // owned by the source module
-    QCustomPlot* plot = nullptr; // part of the form
+    QPointer<zmdatalog> log_;     // owned by the source module
+    QCustomPlot* plot_ = nullptr; // part of the form
     // The keys in plot order: the finite X values, ascending.
-    QList<double> x_values;
+    QList<double> x_values_;
     // The log record of each key; empty when key i is record i.
-    QList<int> x_rows;
-    bool x_loaded = false;
-    std::unique_ptr<Ui::module_grapher2d> ui;
-    QPointer<module> source;
-    QPointer<chart_element_dialog> editor; // deleted with the chart
-    bool stale = false;                    // the log changed: X values and loaded labels no longer hold
-    bool populating = false;
-    bool populate_again = false;
+    QList<int> x_rows_;
+    bool x_loaded_ = false;
+    std::unique_ptr<Ui::module_grapher2d> ui_;
+    QPointer<module> source_;
+    QPointer<chart_element_dialog> editor_; // deleted with the chart
+    bool stale_ = false;                    // the log changed: X values and loaded labels no longer hold
+    bool populating_ = false;
+    bool populate_again_ = false;
 };

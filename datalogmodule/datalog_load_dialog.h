@@ -47,13 +47,13 @@ private slots:
     void on_shitty_datalog_toggled(bool);
 
 private:
-    std::unique_ptr<Ui::datalog_load_dialog> ui;
-    QString preview_path;
+    std::unique_ptr<Ui::datalog_load_dialog> ui_;
+    QString preview_path_;
     void preview();
 
-    bool restoring = false; // stored options are going into the widgets
-    bool refreshing = false;
-    bool refresh_pending = false; // asked for during a refresh
-    QStringList preview_columns;
-    std::unique_ptr<zmdatalog> preview_log;
+    bool restoring_ = false; // stored options are going into the widgets
+    bool refreshing_ = false;
+    bool refresh_pending_ = false; // asked for during a refresh
+    QStringList preview_columns_;
+    std::unique_ptr<zmdatalog> preview_log_;
 };

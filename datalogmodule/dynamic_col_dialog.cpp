@@ -13,17 +13,17 @@
 #include <algorithm>
 
 dynamic_col_dialog::dynamic_col_dialog(const QList<zmdatalog*>& logs, dyncol_list* columns, QWidget* parent)
-    : QDialog(parent), ui(std::make_unique<Ui::dynamic_col_dialog>()), columns(columns)
+    : QDialog(parent), ui_(std::make_unique<Ui::dynamic_col_dialog>()), columns_(columns)
 {
-    ui->setupUi(this);
+    ui_->setupUi(this);
     for (zmdatalog* log : logs)
     {
-        offered_columns.append(log->get_column_names(true));
-        this->logs.append(log);
+        offered_columns_.append(log->get_column_names(true));
+        this->logs_.append(log);
     }
-    offered_columns.removeDuplicates();
+    offered_columns_.removeDuplicates();
     // By character code: upper case before lower case.
-    std::sort(offered_columns.begin(), offered_columns.end());
+    std::sort(offered_columns_.begin(), offered_columns_.end());
     refresh_column_list();
 }
 
@@ -31,30 +31,30 @@ dynamic_col_dialog::~dynamic_col_dialog() = default;
 
 int dynamic_col_dialog::get_selected_column_index() const
 {
-    const QList<QListWidgetItem*> selected = ui->col_list->selectedItems();
-    return selected.size() == 1 ? ui->col_list->row(selected.first()) : -1;
+    const QList<QListWidgetItem*> selected = ui_->col_list->selectedItems();
+    return selected.size() == 1 ? ui_->col_list->row(selected.first()) : -1;
 }
 
 dyncol_column* dynamic_col_dialog::get_selected_column() const
 {
     const int index = get_selected_column_index();
-    return index < 0 ? nullptr : columns->get_column(index);
+    return index < 0 ? nullptr : columns_->get_column(index);
 }
 
 int dynamic_col_dialog::get_selected_variable_index() const
 {
-    const QList<QListWidgetItem*> selected = ui->var_list->selectedItems();
-    return selected.size() == 1 ? ui->var_list->row(selected.first()) : -1;
+    const QList<QListWidgetItem*> selected = ui_->var_list->selectedItems();
+    return selected.size() == 1 ? ui_->var_list->row(selected.first()) : -1;
 }
 
 void dynamic_col_dialog::refresh_column_list()
 {
     {
         // The rebuild passes through selections of rows that no longer match the list.
-        const QSignalBlocker blocker(ui->col_list);
-        ui->col_list->clear();
-        for (int i = 0; i < columns->get_count(); ++i)
-            ui->col_list->addItem(shown_name(columns->get_column(i)->get_name()));
+        const QSignalBlocker blocker(ui_->col_list);
+        ui_->col_list->clear();
+        for (int i = 0; i < columns_->get_count(); ++i)
+            ui_->col_list->addItem(shown_name(columns_->get_column(i)->get_name()));
     }
     refresh_column();
 }
@@ -63,25 +63,25 @@ void dynamic_col_dialog::refresh_column()
 {
     if (!get_selected_column())
     {
-        ui->scrollArea->setEnabled(false);
+        ui_->scrollArea->setEnabled(false);
         return;
     }
-    ui->scrollArea->setEnabled(true);
+    ui_->scrollArea->setEnabled(true);
     refresh_variables();
     // A different text compiles the column again through on_equation_box_textChanged.
-    ui->equation_box->setText(get_selected_column()->get_equation());
+    ui_->equation_box->setText(get_selected_column()->get_equation());
     refresh_equation_status();
 }
 
 void dynamic_col_dialog::refresh_variables()
 {
-    ui->var_list->clear();
+    ui_->var_list->clear();
     if (const dyncol_column* column = get_selected_column())
     {
         const QList<dyncol_variable>& variables = column->get_variables();
         for (int i = 0; i < variables.size(); ++i)
-            ui->var_list->addItem(get_variable_letter(i) + QStringLiteral(" = ") +
-                                  shown_name(variables.at(i).get_display_text()));
+            ui_->var_list->addItem(get_variable_letter(i) + QStringLiteral(" = ") +
+                                   shown_name(variables.at(i).get_display_text()));
     }
     on_var_list_itemSelectionChanged();
 }
@@ -89,7 +89,7 @@ void dynamic_col_dialog::refresh_variables()
 void dynamic_col_dialog::refresh_equation_status()
 {
     if (const dyncol_column* column = get_selected_column())
-        ui->eq_err->setText(column->get_error().isEmpty() ? QStringLiteral("OK") : column->get_error());
+        ui_->eq_err->setText(column->get_error().isEmpty() ? QStringLiteral("OK") : column->get_error());
 }
 
 void dynamic_col_dialog::on_col_list_itemSelectionChanged()
@@ -104,16 +104,16 @@ void dynamic_col_dialog::on_add_btn_clicked()
         modal_runner::get_text(nullptr, QStringLiteral("Enter name"), QString(), QString(), &ok);
     if (!ok)
         return;
-    columns->append_column(dyncol_column(name));
+    columns_->append_column(dyncol_column(name));
     refresh_column_list();
 }
 
 void dynamic_col_dialog::on_delete_btn_clicked()
 {
     const int index = get_selected_column_index();
-    if (index < 0 || !columns->get_column(index))
+    if (index < 0 || !columns_->get_column(index))
         return;
-    columns->remove_column(index);
+    columns_->remove_column(index);
     refresh_column_list();
 }
 
@@ -128,14 +128,14 @@ void dynamic_col_dialog::on_equation_box_textChanged(const QString& text)
 
 void dynamic_col_dialog::on_var_list_itemSelectionChanged()
 {
-    const bool selected = !ui->var_list->selectedItems().isEmpty();
-    ui->edit_btn->setEnabled(selected);
-    ui->delete_btn_2->setEnabled(selected);
+    const bool selected = !ui_->var_list->selectedItems().isEmpty();
+    ui_->edit_btn->setEnabled(selected);
+    ui_->delete_btn_2->setEnabled(selected);
 }
 
 bool dynamic_col_dialog::pick_column(QString& name) const
 {
-    data_selector_widget picker(QStringLiteral("Select Log Column"), offered_columns);
+    data_selector_widget picker(QStringLiteral("Select Log Column"), offered_columns_);
     if (modal_runner::exec(&picker) != QDialog::Accepted)
         return false;
     name = picker.chosen_entry();
@@ -145,7 +145,7 @@ bool dynamic_col_dialog::pick_column(QString& name) const
 QList<zmdatalog*> dynamic_col_dialog::live_logs() const
 {
     QList<zmdatalog*> live;
-    for (const QPointer<zmdatalog>& log : logs)
+    for (const QPointer<zmdatalog>& log : logs_)
         if (log)
             live.append(log);
     return live;

@@ -59,8 +59,8 @@ private:
     bool pick_column(QString& name) const;
     QList<zmdatalog*> live_logs() const;
 
-    std::unique_ptr<Ui::dynamic_col_dialog> ui;
-    QStringList offered_columns;
-    dyncol_list* columns;            // not owned
-    QList<QPointer<zmdatalog>> logs; // not owned
+    std::unique_ptr<Ui::dynamic_col_dialog> ui_;
+    QStringList offered_columns_;
+    dyncol_list* columns_;            // not owned
+    QList<QPointer<zmdatalog>> logs_; // not owned
 };

@@ -4,10 +4,10 @@
 #include "ui_module_datalog.h"
 
 module_datalog::module_datalog(std::unique_ptr<zmdatalog> log, const QString& name)
-    : ui(std::make_unique<Ui::module_datalog>()), log(std::move(log))
+    : ui_(std::make_unique<Ui::module_datalog>()), log_(std::move(log))
 {
-    ui->setupUi(this);
-    ui->renderer->set_model(this->log.get());
+    ui_->setupUi(this);
+    ui_->renderer->set_model(this->log_.get());
     set_name(name);
     set_icon(QStringLiteral("document_icon&16.png"));
 }
@@ -15,12 +15,12 @@ module_datalog::module_datalog(std::unique_ptr<zmdatalog> log, const QString& na
 module_datalog::~module_datalog()
 {
     // The view lets go of the log before the log goes.
-    ui->renderer->set_model(nullptr);
+    ui_->renderer->set_model(nullptr);
 }
 
 module* module_datalog::clone() const
 {
-    return new module_datalog(std::make_unique<zmdatalog>(*log), get_name() + QStringLiteral(" Copy"));
+    return new module_datalog(std::make_unique<zmdatalog>(*log_), get_name() + QStringLiteral(" Copy"));
 }
 
 module_kind module_datalog::get_kind() const
@@ -30,5 +30,5 @@ module_kind module_datalog::get_kind() const
 
 zmtablemodel* module_datalog::get_model() const
 {
-    return log.get();
+    return log_.get();
 }

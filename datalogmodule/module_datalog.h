@@ -26,6 +26,6 @@ public:
     zmtablemodel* get_model() const override;
 
 private:
-    std::unique_ptr<Ui::module_datalog> ui;
-    std::unique_ptr<zmdatalog> log;
+    std::unique_ptr<Ui::module_datalog> ui_;
+    std::unique_ptr<zmdatalog> log_;
 };

@@ -3,23 +3,23 @@
 #include <limits>
 
 parse_progress_dialog::parse_progress_dialog(qint64 file_size)
-    : progress(QStringLiteral("Parsing CSV..."), QStringLiteral("Abort"), 0, 0)
+    : progress_(QStringLiteral("Parsing CSV..."), QStringLiteral("Abort"), 0, 0)
 {
-    while ((file_size >> shift) > std::numeric_limits<int>::max())
-        ++shift;
-    progress.setRange(0, int(file_size >> shift));
-    progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(650);
+    while ((file_size >> shift_) > std::numeric_limits<int>::max())
+        ++shift_;
+    progress_.setRange(0, int(file_size >> shift_));
+    progress_.setWindowModality(Qt::WindowModal);
+    progress_.setMinimumDuration(650);
 }
 
 bool parse_progress_dialog::was_cancelled()
 {
-    return progress.wasCanceled();
+    return progress_.wasCanceled();
 }
 
 void parse_progress_dialog::set_bytes_read(qint64 total)
 {
-    progress.setValue(int(total >> shift));
+    progress_.setValue(int(total >> shift_));
 }
 
 void parse_progress_dialog::install()

@@ -15,12 +15,12 @@ public:
     bool was_cancelled() override;
     void set_bytes_read(qint64 total) override;
 
-    QProgressDialog& dialog() { return progress; }
+    QProgressDialog& dialog() { return progress_; }
 
     // Makes every later parse show this dialog; the program does it once at start-up.
     static void install();
 
 private:
-    QProgressDialog progress;
-    int shift = 0; // bytes are scaled down by 2^shift so that any file size fits the int range
+    QProgressDialog progress_;
+    int shift_ = 0; // bytes are scaled down by 2^shift so that any file size fits the int range
 };

@@ -8,23 +8,23 @@
 #include <QVBoxLayout>
 
 table_dialog::table_dialog(const QList<zmdatalog*>& logs, const zmtable* table, const lookup_config& config)
-    : lookup_settings(config)
+    : lookup_settings_(config)
 {
     auto* layout = new QVBoxLayout(this);
     // Never registered with the workspace: it edits the lookup table only.
-    table_module = new module_table(logs);
-    layout->addWidget(table_module);
+    table_module_ = new module_table(logs);
+    layout->addWidget(table_module_);
     if (table)
-        table_module->set_table(*table);
+        table_module_->set_table(*table);
 
-    lookup_editor = new lookup_config_widget;
-    layout->addWidget(lookup_editor);
-    lookup_editor->set_config(lookup_settings);
+    lookup_editor_ = new lookup_config_widget;
+    layout->addWidget(lookup_editor_);
+    lookup_editor_->set_config(lookup_settings_);
 
     auto* buttons = new QHBoxLayout;
-    ok_btn = new QPushButton(QStringLiteral("OK"));
+    ok_btn_ = new QPushButton(QStringLiteral("OK"));
     auto* cancel_btn = new QPushButton(QStringLiteral("Cancel"));
-    buttons->addWidget(ok_btn);
+    buttons->addWidget(ok_btn_);
     buttons->addWidget(cancel_btn);
     layout->addLayout(buttons);
     resize(800, 600);
@@ -34,27 +34,27 @@ table_dialog::table_dialog(const QList<zmdatalog*>& logs, const zmtable* table, 
     for (QPushButton* button : findChildren<QPushButton*>())
         button->setAutoDefault(false);
 
-    const zmtablemodel* model = table_module->get_model();
+    const zmtablemodel* model = table_module_->get_model();
     connect(model, &zmtablemodel::data_changed, this, &table_dialog::table_modified);
     connect(model, &zmtablemodel::geometry_changed, this, &table_dialog::table_modified);
-    connect(ok_btn, &QPushButton::clicked, this, &table_dialog::finalize);
+    connect(ok_btn_, &QPushButton::clicked, this, &table_dialog::finalize);
     connect(cancel_btn, &QPushButton::clicked, this, &QDialog::reject);
     table_modified();
 }
 
 void table_dialog::table_modified()
 {
-    const zmtable copy = table_module->get_table_copy();
-    ok_btn->setEnabled(copy.get_x_axis().is_valid() && copy.get_y_axis().is_valid());
-    result_table.copy_from(copy);
+    const zmtable copy = table_module_->get_table_copy();
+    ok_btn_->setEnabled(copy.get_x_axis().is_valid() && copy.get_y_axis().is_valid());
+    result_table_.copy_from(copy);
 }
 
 void table_dialog::finalize()
 {
-    lookup_settings = lookup_editor->get_config();
+    lookup_settings_ = lookup_editor_->get_config();
     table_modified();
     // The model reports a lost layout on the next event-loop pass: a click arriving
     // before that must not accept a table without both axes.
-    if (ok_btn->isEnabled())
+    if (ok_btn_->isEnabled())
         accept();
 }

@@ -25,8 +25,8 @@ public:
     table_dialog(const QList<zmdatalog*>& logs, const zmtable* table, const lookup_config& config);
 
     // Read after the dialog was accepted.
-    const zmtable& get_table() const { return result_table; }
-    lookup_config get_config() const { return lookup_settings; }
+    const zmtable& get_table() const { return result_table_; }
+    lookup_config get_config() const { return lookup_settings_; }
 
 public slots:
     void table_modified();
@@ -34,9 +34,9 @@ public slots:
     void finalize();
 
 private:
-    module_table* table_module; // owned through the widget tree
-    zmtable result_table;
-    lookup_config lookup_settings;
-    QPushButton* ok_btn;                 // owned through the widget tree
-    lookup_config_widget* lookup_editor; // owned through the widget tree
+    module_table* table_module_; // owned through the widget tree
+    zmtable result_table_;
+    lookup_config lookup_settings_;
+    QPushButton* ok_btn_;                 // owned through the widget tree
+    lookup_config_widget* lookup_editor_; // owned through the widget tree
 };

@@ -33,12 +33,12 @@ public:
     dyncol_column& operator=(dyncol_column&& other) noexcept;
     ~dyncol_column();
 
-    QString get_name() const { return name; }
-    void set_name(const QString& text) { name = text; }
-    QString get_equation() const { return equation; }
+    QString get_name() const { return name_; }
+    void set_name(const QString& text) { name_ = text; }
+    QString get_equation() const { return equation_; }
     // Empty when the equation compiled.
-    QString get_error() const { return error; }
-    const QList<dyncol_variable>& get_variables() const { return variables; }
+    QString get_error() const { return error_; }
+    const QList<dyncol_variable>& get_variables() const { return variables_; }
 
     void add_column_variable(const QString& column);
     void add_lookup_variable(const zmtable& table, const lookup_config& config);
@@ -69,12 +69,12 @@ private:
     double evaluate_slots() const;
     void replace_variable(int index, const dyncol_variable& variable);
 
-    QString name;
-    QString equation;
-    QString error;
-    QList<dyncol_variable> variables;
-    std::unique_ptr<mu::Parser> parser;
+    QString name_;
+    QString equation_;
+    QString error_;
+    QList<dyncol_variable> variables_;
+    std::unique_ptr<mu::Parser> parser_;
     // Slot i holds letter i's value; written during evaluation, which is
     // logically const.
-    std::unique_ptr<double[]> value_slots;
+    std::unique_ptr<double[]> value_slots_;
 };

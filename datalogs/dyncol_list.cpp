@@ -18,46 +18,46 @@ constexpr qsizetype min_records_per_thread = 32 * 1024;
 
 dyncol_column* dyncol_list::get_column(int index)
 {
-    return index >= 0 && index < get_count() ? &columns[size_t(index)] : nullptr;
+    return index >= 0 && index < get_count() ? &columns_[size_t(index)] : nullptr;
 }
 
 const dyncol_column* dyncol_list::get_column(int index) const
 {
-    return index >= 0 && index < get_count() ? &columns[size_t(index)] : nullptr;
+    return index >= 0 && index < get_count() ? &columns_[size_t(index)] : nullptr;
 }
 
 void dyncol_list::append_column(const dyncol_column& column)
 {
-    columns.push_back(column);
+    columns_.push_back(column);
 }
 
 void dyncol_list::remove_column(int index)
 {
     if (index >= 0 && index < get_count())
-        columns.erase(columns.begin() + index);
+        columns_.erase(columns_.begin() + index);
 }
 
 settings_record dyncol_list::to_record() const
 {
     settings_record record;
     record.tag = QStringLiteral("DYNCOL");
-    record.set_value(QStringLiteral("N"), qint64(columns.size()));
+    record.set_value(QStringLiteral("N"), qint64(columns_.size()));
     for (int i = 0; i < get_count(); ++i)
-        record.set_record(QStringLiteral("@COL") + QString::number(i), columns[size_t(i)].to_record());
+        record.set_record(QStringLiteral("@COL") + QString::number(i), columns_[size_t(i)].to_record());
     return record;
 }
 
 bool dyncol_list::from_record(const settings_record& record)
 {
-    columns.clear();
+    columns_.clear();
     // One budget for the lookup tables of the whole record: it is read for every loaded log.
     qint64 cell_budget = budgets::table_cells;
-    cut = read_nested_records(
+    cut_ = read_nested_records(
         record, QStringLiteral("N"), QStringLiteral("@COL"),
         [this, &cell_budget](const settings_record& nested)
         {
-            columns.emplace_back();
-            columns.back().from_record(nested, cell_budget);
+            columns_.emplace_back();
+            columns_.back().from_record(nested, cell_budget);
         },
         budgets::dyncol_columns);
     return true;
@@ -83,7 +83,7 @@ void dyncol_list::compute(const zmdatalog& log, const column_allocator& allocate
     // checked.
     std::vector<const dyncol_column*> applied;
     std::vector<double*> outputs;
-    for (const dyncol_column& column : columns)
+    for (const dyncol_column& column : columns_)
     {
         if (!column.check_sources(log))
             continue;

@@ -13,7 +13,7 @@ class zmdatalog;
 class dyncol_list
 {
 public:
-    int get_count() const { return int(columns.size()); }
+    int get_count() const { return int(columns_.size()); }
     // None for an index outside the list; lets an editor change a column in
     // place.
     dyncol_column* get_column(int index);
@@ -26,7 +26,7 @@ public:
     // budgets::dyncol_columns are left out as damage.
     bool from_record(const settings_record& record);
     // Whether the last from_record left columns out.
-    bool was_cut() const { return cut; }
+    bool was_cut() const { return cut_; }
 
     // Creates the storage of one dynamic column named `name` in the log, one
     // value per record (not yet written), and returns its first value; null
@@ -46,6 +46,6 @@ public:
 private:
     void compute(const zmdatalog& log, const column_allocator& allocate) const;
 
-    std::vector<dyncol_column> columns; // never implicitly shared: each holds parser bindings
-    bool cut = false;
+    std::vector<dyncol_column> columns_; // never implicitly shared: each holds parser bindings
+    bool cut_ = false;
 };

@@ -36,10 +36,10 @@ public:
     // Sources are the table's X and Y axis names.
     static dyncol_variable lookup(const zmtable& table, const lookup_config& config);
 
-    int get_type() const { return type; }
-    const QStringList& get_sources() const { return sources; }
-    const zmtable& get_table() const { return table; }
-    lookup_config get_lookup_config() const { return config; }
+    int get_type() const { return type_; }
+    const QStringList& get_sources() const { return sources_; }
+    const zmtable& get_table() const { return table_; }
+    lookup_config get_lookup_config() const { return config_; }
 
     dyncol_source_indices resolve_sources(const zmdatalog& log) const;
     double get_value(const zmdatalog& log, int record) const;
@@ -54,8 +54,8 @@ public:
     bool from_record(const settings_record& record);
 
 private:
-    QStringList sources;
-    int type = column_variable;
-    zmtable table; // empty for a column variable
-    lookup_config config{lookup_mode::linear, lookup_tail::flat};
+    QStringList sources_;
+    int type_ = column_variable;
+    zmtable table_; // empty for a column variable
+    lookup_config config_{lookup_mode::linear, lookup_tail::flat};
 };

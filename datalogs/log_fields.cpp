@@ -36,14 +36,14 @@ QList<double> unwritten_numbers(qsizetype size)
 
 void log_fields::set_runs(std::vector<std::unique_ptr<log_storage>> parts)
 {
-    runs = std::move(parts);
-    run_first.clear();
-    total_fields = 0;
-    header_texts = runs.empty() ? QStringList() : runs.front()->header();
-    for (const auto& run : runs)
+    runs_ = std::move(parts);
+    run_first_.clear();
+    total_fields_ = 0;
+    header_texts_ = runs_.empty() ? QStringList() : runs_.front()->header();
+    for (const auto& run : runs_)
     {
-        run_first.push_back(total_fields);
-        total_fields += run->field_count();
+        run_first_.push_back(total_fields_);
+        total_fields_ += run->field_count();
     }
 }
 
@@ -51,22 +51,22 @@ QString log_fields::text(qsizetype field) const
 {
     // Runs are few (a handful per thread): the search is a few steps whatever the
     // log's size.
-    const auto after = std::upper_bound(run_first.begin(), run_first.end(), field);
-    const size_t run = size_t(after - run_first.begin()) - 1;
-    return runs[run]->text(field - run_first[run]);
+    const auto after = std::upper_bound(run_first_.begin(), run_first_.end(), field);
+    const size_t run = size_t(after - run_first_.begin()) - 1;
+    return runs_[run]->text(field - run_first_[run]);
 }
 
 bool log_fields::convert(int columns, int records, bool boolean_translation,
                          const std::function<bool(double done)>& poll)
 {
-    numbers.clear();
+    numbers_.clear();
     for (int col = 0; col < columns; ++col)
-        numbers.append(unwritten_numbers(records));
-    widths = QList<int>(columns, 0);
+        numbers_.append(unwritten_numbers(records));
+    widths_ = QList<int>(columns, 0);
     // Each worker writes only its own rows through these: no list detaches or
     // grows meanwhile.
     std::vector<double*> out;
-    for (QList<double>& column : numbers)
+    for (QList<double>& column : numbers_)
         out.push_back(column.data());
 
     const qsizetype fields = qsizetype(records) * columns;
@@ -87,7 +87,7 @@ bool log_fields::convert(int columns, int records, bool boolean_translation,
         }
         const std::lock_guard<std::mutex> lock(merge);
         for (int col = 0; col < columns; ++col)
-            widths[col] = std::max(widths[col], range_widths[col]);
+            widths_[col] = std::max(widths_[col], range_widths[col]);
     };
     if (count == 1)
         work(0);
@@ -100,12 +100,12 @@ bool log_fields::convert(int columns, int records, bool boolean_translation,
                        });
     if (stop)
     {
-        numbers.clear();
-        widths.clear();
+        numbers_.clear();
+        widths_.clear();
         return false;
     }
-    for (int col = 0; col < columns && col < header_texts.size(); ++col)
-        widths[col] = std::max(widths[col], int(header_texts.at(col).size()));
+    for (int col = 0; col < columns && col < header_texts_.size(); ++col)
+        widths_[col] = std::max(widths_[col], int(header_texts_.at(col).size()));
     return true;
 }
 
@@ -115,12 +115,13 @@ void log_fields::convert_rows(const std::vector<double*>& out, qsizetype first_r
     const int columns = int(out.size());
     qsizetype field = first_row * columns;
     const qsizetype end_field = end_row * columns;
-    size_t run = size_t(std::upper_bound(run_first.begin(), run_first.end(), field) - run_first.begin()) - 1;
+    size_t run =
+        size_t(std::upper_bound(run_first_.begin(), run_first_.end(), field) - run_first_.begin()) - 1;
     while (field < end_field)
     {
-        const log_storage& storage = *runs[run];
-        const qsizetype local_first = field - run_first[run];
-        const qsizetype local_end = std::min(storage.field_count(), end_field - run_first[run]);
+        const log_storage& storage = *runs_[run];
+        const qsizetype local_first = field - run_first_[run];
+        const qsizetype local_end = std::min(storage.field_count(), end_field - run_first_[run]);
         const char* const arena = storage.arena_data();
         qsizetype start = local_first < local_end ? storage.field_start(local_first) : 0;
         qsizetype row = field / columns;
@@ -142,7 +143,7 @@ void log_fields::convert_rows(const std::vector<double*>& out, qsizetype first_r
                 ++row;
             }
         }
-        field = run_first[run] + local_end;
+        field = run_first_[run] + local_end;
         ++run;
     }
 }

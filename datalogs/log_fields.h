@@ -26,10 +26,10 @@ public:
 
     // The runs in file order; the first one's header texts are the header.
     void set_runs(std::vector<std::unique_ptr<log_storage>> runs);
-    const QStringList& header() const { return header_texts; }
+    const QStringList& header() const { return header_texts_; }
     // Data fields of all runs, surplus fields after the last complete record
     // included.
-    qsizetype field_count() const { return total_fields; }
+    qsizetype field_count() const { return total_fields_; }
     QString text(qsizetype field) const;
 
     // Reads the numbers of the first `records` records of `columns` fields each,
@@ -41,19 +41,19 @@ public:
     bool convert(int columns, int records, bool boolean_translation,
                  const std::function<bool(double done)>& poll = nullptr);
     // Per column, one number per record.
-    const QList<QList<double>>& column_values() const { return numbers; }
-    const QList<int>& column_widths() const { return widths; }
+    const QList<QList<double>>& column_values() const { return numbers_; }
+    const QList<int>& column_widths() const { return widths_; }
 
 private:
     void convert_rows(const std::vector<double*>& out, qsizetype first_row, qsizetype end_row,
                       bool boolean_translation, QList<int>& range_widths) const;
 
-    QStringList header_texts;
-    std::vector<std::unique_ptr<log_storage>> runs;
-    std::vector<qsizetype> run_first; // the field index of each run's first field
-    qsizetype total_fields = 0;
-    QList<QList<double>> numbers;
-    QList<int> widths;
+    QStringList header_texts_;
+    std::vector<std::unique_ptr<log_storage>> runs_;
+    std::vector<qsizetype> run_first_; // the field index of each run's first field
+    qsizetype total_fields_ = 0;
+    QList<QList<double>> numbers_;
+    QList<int> widths_;
 };
 
 // A list of `size` numbers whose memory is not touched yet, for workers that

@@ -29,17 +29,17 @@ const QString cancelled_text = QStringLiteral("Operation was cancelled.");
 class rising_progress : public parse_progress
 {
 public:
-    explicit rising_progress(parse_progress& shown) : m_shown(shown) {}
-    bool was_cancelled() override { return m_shown.was_cancelled(); }
+    explicit rising_progress(parse_progress& shown) : shown_(shown) {}
+    bool was_cancelled() override { return shown_.was_cancelled(); }
     void set_bytes_read(qint64 total) override
     {
-        m_top = std::max(m_top, total);
-        m_shown.set_bytes_read(m_top);
+        top_ = std::max(top_, total);
+        shown_.set_bytes_read(top_);
     }
 
 private:
-    parse_progress& m_shown;
-    qint64 m_top = 0;
+    parse_progress& shown_;
+    qint64 top_ = 0;
 };
 
 // The serial road: one tokenizer over the whole stream.
@@ -85,8 +85,8 @@ class parallel_read
 public:
     parallel_read(int fd, qint64 size, const log_read_options& options, parse_progress& progress,
                   QStringList& errors, const log_read_tuning& tuning, int threads)
-        : fd(fd), size(size), options(options), progress(progress), errors(errors), tuning(tuning),
-          threads(threads)
+        : fd_(fd), size_(size), options_(options), progress_(progress), errors_(errors), tuning_(tuning),
+          threads_(threads)
     {
     }
 
@@ -101,28 +101,28 @@ private:
     void report_progress();
     void note_failure(int index)
     {
-        int seen = first_failed;
-        while (index < seen && !first_failed.compare_exchange_weak(seen, index))
+        int seen = first_failed_;
+        while (index < seen && !first_failed_.compare_exchange_weak(seen, index))
         {
         }
     }
     bool run_workers(const std::function<void(int)>& work, int count);
     QString failure_of(const piece& part, qint64 base_line) const;
 
-    const int fd;
-    const qint64 size;
-    const log_read_options options;
-    parse_progress& progress;
-    QStringList& errors;
-    const log_read_tuning tuning;
-    const int threads;
+    const int fd_;
+    const qint64 size_;
+    const log_read_options options_;
+    parse_progress& progress_;
+    QStringList& errors_;
+    const log_read_tuning tuning_;
+    const int threads_;
 
-    std::vector<piece> pieces;
-    std::atomic<int> next_piece{0};
-    std::atomic<int> first_failed{INT_MAX};
-    std::atomic<bool> cancelled{false};
-    std::atomic<qint64> bytes_done{0};
-    qint64 shown = 0;
+    std::vector<piece> pieces_;
+    std::atomic<int> next_piece_{0};
+    std::atomic<int> first_failed_{INT_MAX};
+    std::atomic<bool> cancelled_{false};
+    std::atomic<qint64> bytes_done_{0};
+    qint64 shown_ = 0;
 };
 
 bool parallel_read::read_head(QIODevice& stream, log_tokenizer& head, qint64& data_start, bool& at_data)
@@ -132,31 +132,31 @@ bool parallel_read::read_head(QIODevice& stream, log_tokenizer& head, qint64& da
     at_data = false;
     while (!stream.atEnd())
     {
-        if (progress.was_cancelled())
+        if (progress_.was_cancelled())
         {
-            errors.append(cancelled_text);
+            errors_.append(cancelled_text);
             return false;
         }
         const qint64 got = stream.read(block.data(), block.size());
         if (got < 0)
         {
-            errors.append(stream.errorString());
+            errors_.append(stream.errorString());
             return false;
         }
         if (got == 0)
             break;
-        bytes_done += got;
+        bytes_done_ += got;
         report_progress();
         switch (head.feed(block.constData(), got))
         {
         case log_tokenizer::status::failed:
             return false;
         case log_tokenizer::status::finished:
-            data_start = size; // the parse is complete: nothing is left for the pieces
+            data_start = size_; // the parse is complete: nothing is left for the pieces
             return true;
         case log_tokenizer::status::data_reached:
             data_start = offset + head.consumed();
-            bytes_done -= got - head.consumed();
+            bytes_done_ -= got - head.consumed();
             at_data = true;
             return true;
         case log_tokenizer::status::proceed:
@@ -164,7 +164,7 @@ bool parallel_read::read_head(QIODevice& stream, log_tokenizer& head, qint64& da
         }
         offset += got;
     }
-    data_start = size;
+    data_start = size_;
     return head.finish() != log_tokenizer::status::failed;
 }
 
@@ -173,7 +173,7 @@ qint64 parallel_read::next_line_start(qint64 from, qint64 limit) const
     char buffer[64 * 1024];
     for (qint64 at = from; at < limit;)
     {
-        const ssize_t got = ::pread(fd, buffer, size_t(std::min<qint64>(sizeof buffer, limit - at)), at);
+        const ssize_t got = ::pread(fd_, buffer, size_t(std::min<qint64>(sizeof buffer, limit - at)), at);
         if (got <= 0)
             return -1;
         const void* found = std::memchr(buffer, '\n', size_t(got));
@@ -186,21 +186,21 @@ qint64 parallel_read::next_line_start(qint64 from, qint64 limit) const
 
 std::vector<qint64> parallel_read::cut(qint64 data_start) const
 {
-    const qint64 length = size - data_start;
-    const qint64 wanted = tuning.chunk_bytes > 0
-                              ? tuning.chunk_bytes
-                              : std::max<qint64>(1, length / (qint64(threads) * pieces_per_thread));
+    const qint64 length = size_ - data_start;
+    const qint64 wanted = tuning_.chunk_bytes > 0
+                              ? tuning_.chunk_bytes
+                              : std::max<qint64>(1, length / (qint64(threads_) * pieces_per_thread));
     std::vector<qint64> starts{data_start};
-    for (qint64 nominal = data_start + wanted; nominal < size; nominal += wanted)
+    for (qint64 nominal = data_start + wanted; nominal < size_; nominal += wanted)
     {
         if (nominal <= starts.back())
             continue;
         // Right after an LF; the scan knows nothing of quotes: a wrong guess shows
         // as a piece before it that does not end between lines.
-        const qint64 start = next_line_start(nominal - 1, size);
+        const qint64 start = next_line_start(nominal - 1, size_);
         if (start < 0)
             break;
-        if (start > starts.back() && start < size)
+        if (start > starts.back() && start < size_)
             starts.push_back(start);
         nominal = std::max(nominal, start - 1);
     }
@@ -209,11 +209,11 @@ std::vector<qint64> parallel_read::cut(qint64 data_start) const
 
 void parallel_read::report_progress()
 {
-    const qint64 done = std::min(bytes_done.load(), size);
-    shown = std::max(shown, qint64(double(done) * tokenizing_share));
-    progress.set_bytes_read(shown);
-    if (progress.was_cancelled())
-        cancelled = true;
+    const qint64 done = std::min(bytes_done_.load(), size_);
+    shown_ = std::max(shown_, qint64(double(done) * tokenizing_share));
+    progress_.set_bytes_read(shown_);
+    if (progress_.was_cancelled())
+        cancelled_ = true;
 }
 
 void parallel_read::tokenize(piece& part, qint64 from, bool last, int index)
@@ -221,12 +221,12 @@ void parallel_read::tokenize(piece& part, qint64 from, bool last, int index)
     std::unique_ptr<char[]> block(new char[size_t(read_block)]);
     for (qint64 at = from; at < part.end;)
     {
-        if (cancelled || index > first_failed)
+        if (cancelled_ || index > first_failed_)
         {
             part.result = piece::outcome::abandoned;
             return;
         }
-        const ssize_t got = ::pread(fd, block.get(), size_t(std::min(read_block, part.end - at)), at);
+        const ssize_t got = ::pread(fd_, block.get(), size_t(std::min(read_block, part.end - at)), at);
         if (got <= 0)
         {
             part.read_error = got < 0 ? qt_error_string(errno) : QStringLiteral("Unexpected end of file");
@@ -235,7 +235,7 @@ void parallel_read::tokenize(piece& part, qint64 from, bool last, int index)
             return;
         }
         at += got;
-        bytes_done += got;
+        bytes_done_ += got;
         const log_tokenizer::status status = part.tokenizer->feed(block.get(), got);
         if (status == log_tokenizer::status::failed)
         {
@@ -266,9 +266,9 @@ void parallel_read::tokenize(piece& part, qint64 from, bool last, int index)
 bool parallel_read::run_workers(const std::function<void(int)>& work, int count)
 {
     run_on_threads(count, work, [this] { report_progress(); });
-    if (!cancelled)
+    if (!cancelled_)
         return true;
-    errors.append(cancelled_text);
+    errors_.append(cancelled_text);
     return false;
 }
 
@@ -286,7 +286,7 @@ bool parallel_read::run(QIODevice& stream, std::vector<std::unique_ptr<log_stora
 {
     redo = false;
     auto head_storage = std::make_unique<log_storage>();
-    log_tokenizer head(options, *head_storage, errors);
+    log_tokenizer head(options_, *head_storage, errors_);
     head.stop_at_data();
     qint64 data_start = 0;
     bool at_data = false;
@@ -297,41 +297,41 @@ bool parallel_read::run(QIODevice& stream, std::vector<std::unique_ptr<log_stora
         return head_ok;
 
     const std::vector<qint64> starts = cut(data_start);
-    pieces.resize(starts.size());
+    pieces_.resize(starts.size());
     for (size_t i = 0; i < starts.size(); ++i)
     {
-        piece& part = pieces[i];
+        piece& part = pieces_[i];
         part.begin = starts[i];
-        part.end = i + 1 < starts.size() ? starts[i + 1] : size;
+        part.end = i + 1 < starts.size() ? starts[i + 1] : size_;
         part.storage = std::make_unique<log_storage>();
         part.storage->reserve((part.end - part.begin) / 4, part.end - part.begin);
-        part.tokenizer = std::make_unique<log_tokenizer>(options, *part.storage, part.errors, columns,
+        part.tokenizer = std::make_unique<log_tokenizer>(options_, *part.storage, part.errors, columns,
                                                          i == 0 && head.after_line_end_cr());
     }
-    const int count = int(pieces.size());
+    const int count = int(pieces_.size());
     const bool finished = run_workers(
         [this, count](int)
         {
-            for (int index = next_piece++; index < count; index = next_piece++)
-                tokenize(pieces[size_t(index)], pieces[size_t(index)].begin, index + 1 == count, index);
+            for (int index = next_piece_++; index < count; index = next_piece_++)
+                tokenize(pieces_[size_t(index)], pieces_[size_t(index)].begin, index + 1 == count, index);
         },
-        std::min(threads, count));
+        std::min(threads_, count));
     if (!finished)
         return false;
 
     // File order: the first piece that failed or did not end between lines
     // decides.
-    qint64 line = options.data_line;
+    qint64 line = options_.data_line;
     for (int index = 0; index < count; ++index)
     {
-        piece& part = pieces[size_t(index)];
+        piece& part = pieces_[size_t(index)];
         if (part.result == piece::outcome::unclean)
         {
             // Its last line runs on past the cut: read on from there to the end as
             // one stream; the pieces after it started inside that line and are
             // dropped.
             const qint64 from = part.end;
-            part.end = size;
+            part.end = size_;
             if (!run_workers([this, &part, from, index](int) { tokenize(part, from, true, index); }, 1))
                 return false;
             if (part.result == piece::outcome::unclean)
@@ -342,16 +342,16 @@ bool parallel_read::run(QIODevice& stream, std::vector<std::unique_ptr<log_stora
         }
         if (part.result != piece::outcome::clean)
         {
-            errors.append(failure_of(part, line));
+            errors_.append(failure_of(part, line));
             return false;
         }
         line += part.tokenizer->lines();
         runs.push_back(std::move(part.storage));
-        if (part.end == size)
+        if (part.end == size_)
             break;
     }
     // Line indexes past the max line end the stream road early: read it that way.
-    redo = line > options.max_line;
+    redo = line > options_.max_line;
     return true;
 }
 

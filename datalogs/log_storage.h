@@ -30,39 +30,39 @@ public:
 
     void append_pending(const char* bytes, qsizetype size)
     {
-        if (size > arena_capacity - arena_size)
+        if (size > arena_capacity_ - arena_size_)
             grow_arena(size);
-        copy_bytes(arena.get() + arena_size, bytes, size);
-        arena_size += size;
+        copy_bytes(arena_.get() + arena_size_, bytes, size);
+        arena_size_ += size;
     }
-    qsizetype pending_size() const { return arena_size - pending_start; }
-    void drop_pending() { arena_size = pending_start; }
+    qsizetype pending_size() const { return arena_size_ - pending_start_; }
+    void drop_pending() { arena_size_ = pending_start_; }
     // The pending field becomes the next header text.
     void add_header_field();
     // The pending field becomes the next data field.
     void add_field()
     {
-        const qsizetype index = qsizetype(ends.size());
+        const qsizetype index = qsizetype(ends_.size());
         if ((index & segment_mask) == 0)
-            segment_starts.push_back(pending_start);
-        pending_start = arena_size;
-        ends.push_back(quint32(pending_start - segment_starts.back()));
+            segment_starts_.push_back(pending_start_);
+        pending_start_ = arena_size_;
+        ends_.push_back(quint32(pending_start_ - segment_starts_.back()));
     }
 
-    const QStringList& header() const { return header_texts; }
-    qsizetype field_count() const { return qsizetype(ends.size()); }
+    const QStringList& header() const { return header_texts_; }
+    qsizetype field_count() const { return qsizetype(ends_.size()); }
     QString text(qsizetype field) const;
     // A data field's bytes are arena()[field_start(field) .. field_end(field));
     // each field starts where the one before ends.
-    const char* arena_data() const { return arena.get(); }
+    const char* arena_data() const { return arena_.get(); }
     qsizetype field_start(qsizetype field) const
     {
-        const qsizetype segment_start = segment_starts[size_t(field >> segment_bits)];
-        return (field & segment_mask) == 0 ? segment_start : segment_start + ends[size_t(field - 1)];
+        const qsizetype segment_start = segment_starts_[size_t(field >> segment_bits)];
+        return (field & segment_mask) == 0 ? segment_start : segment_start + ends_[size_t(field - 1)];
     }
     qsizetype field_end(qsizetype field) const
     {
-        return segment_starts[size_t(field >> segment_bits)] + ends[size_t(field)];
+        return segment_starts_[size_t(field >> segment_bits)] + ends_[size_t(field)];
     }
 
 private:
@@ -97,11 +97,11 @@ private:
 
     void grow_arena(qsizetype needed);
 
-    QStringList header_texts;
-    std::unique_ptr<char[]> arena; // left uninitialised: only written bytes are touched
-    qsizetype arena_size = 0;
-    qsizetype arena_capacity = 0;
-    qsizetype pending_start = 0;
-    std::vector<quint32> ends;             // per data field, relative to its segment's start
-    std::vector<qsizetype> segment_starts; // arena offset of each segment's first field
+    QStringList header_texts_;
+    std::unique_ptr<char[]> arena_; // left uninitialised: only written bytes are touched
+    qsizetype arena_size_ = 0;
+    qsizetype arena_capacity_ = 0;
+    qsizetype pending_start_ = 0;
+    std::vector<quint32> ends_;             // per data field, relative to its segment's start
+    std::vector<qsizetype> segment_starts_; // arena offset of each segment's first field
 };

@@ -10,10 +10,10 @@
 #endif
 
 log_tokenizer::log_tokenizer(const log_read_options& options, log_storage& storage, QStringList& errors)
-    : options(options), storage(storage), errors(errors)
+    : options_(options), storage_(storage), errors_(errors)
 {
     for (const char c : {options.separator, '\r', '\n', '"', '\\'})
-        special[uchar(c)] = true;
+        special_[uchar(c)] = true;
     start_line();
 }
 
@@ -21,9 +21,9 @@ log_tokenizer::log_tokenizer(const log_read_options& options, log_storage& stora
                              int columns, bool after_cr)
     : log_tokenizer(options, storage, errors)
 {
-    this->columns = columns;
-    this->after_cr = after_cr;
-    data_only = true;
+    this->columns_ = columns;
+    this->after_cr_ = after_cr;
+    data_only_ = true;
     start_line();
 }
 
@@ -31,7 +31,7 @@ const char* log_tokenizer::find_special(const char* p, const char* end) const
 {
 #ifdef __SSE2__
     // Sixteen bytes at a time while they last.
-    const __m128i separator = _mm_set1_epi8(options.separator);
+    const __m128i separator = _mm_set1_epi8(options_.separator);
     const __m128i cr = _mm_set1_epi8('\r');
     const __m128i lf = _mm_set1_epi8('\n');
     const __m128i quote = _mm_set1_epi8('"');
@@ -48,44 +48,44 @@ const char* log_tokenizer::find_special(const char* p, const char* end) const
             return p + __builtin_ctz(unsigned(mask));
     }
 #endif
-    while (p != end && !special[uchar(*p)])
+    while (p != end && !special_[uchar(*p)])
         ++p;
     return p;
 }
 
 Q_ALWAYS_INLINE void log_tokenizer::store_field()
 {
-    if (role == line_role::header)
-        storage.add_header_field();
-    else if (role == line_role::data)
-        storage.add_field();
+    if (role_ == line_role::header)
+        storage_.add_header_field();
+    else if (role_ == line_role::data)
+        storage_.add_field();
 }
 
 Q_ALWAYS_INLINE log_tokenizer::status log_tokenizer::data_bytes(const char* bytes, qsizetype size)
 {
-    line_has_bytes = true;
-    if (role == line_role::skipped)
+    line_has_bytes_ = true;
+    if (role_ == line_role::skipped)
         return status::proceed;
-    storage.append_pending(bytes, size);
-    if (role == line_role::data && storage.pending_size() > budgets::data_field_chars)
+    storage_.append_pending(bytes, size);
+    if (role_ == line_role::data && storage_.pending_size() > budgets::data_field_chars)
         return fail(QStringLiteral("Max field size exceeded, probably wrong seperator or misplaced "
                                    "quotation mark "),
-                    line);
+                    line_);
     return status::proceed;
 }
 
 Q_ALWAYS_INLINE log_tokenizer::status log_tokenizer::end_field()
 {
     store_field();
-    ++fields_on_line;
+    ++fields_on_line_;
     // A separator always opens one more field.
-    if (role == line_role::header && fields_on_line >= budgets::log_columns)
-        return fail(QStringLiteral("Too many columns on line "), line);
-    if (role == line_role::data && columns > 0 && fields_on_line >= columns)
+    if (role_ == line_role::header && fields_on_line_ >= budgets::log_columns)
+        return fail(QStringLiteral("Too many columns on line "), line_);
+    if (role_ == line_role::data && columns_ > 0 && fields_on_line_ >= columns_)
     {
-        if (options.strict)
-            return fail(QStringLiteral("Column count high on line "), line);
-        state = mode::skipping;
+        if (options_.strict)
+            return fail(QStringLiteral("Column count high on line "), line_);
+        state_ = mode::skipping;
     }
     return status::proceed;
 }
@@ -96,7 +96,7 @@ log_tokenizer::status log_tokenizer::feed(const char* bytes, qsizetype size)
     const char* const end = bytes + size;
     while (p != end)
     {
-        if (state == mode::plain && !after_cr)
+        if (state_ == mode::plain && !after_cr_)
         {
             // The common case: a run of ordinary bytes copied in one go, then a
             // separator.
@@ -110,17 +110,17 @@ log_tokenizer::status log_tokenizer::feed(const char* bytes, qsizetype size)
             }
             if (p == end)
                 break;
-            if (*p == options.separator)
+            if (*p == options_.separator)
             {
                 ++p;
-                line_has_bytes = true;
+                line_has_bytes_ = true;
                 const status s = end_field();
                 if (s != status::proceed)
                     return s;
                 continue;
             }
         }
-        else if (state == mode::quoted && !after_cr)
+        else if (state_ == mode::quoted && !after_cr_)
         {
             // Inside quotes only the closing quote and a CR (whose LF is dropped) are
             // special.
@@ -129,7 +129,7 @@ log_tokenizer::status log_tokenizer::feed(const char* bytes, qsizetype size)
                 ++p;
             if (p != run)
             {
-                quote_just_opened = false;
+                quote_just_opened_ = false;
                 const status s = data_bytes(run, p - run);
                 if (s != status::proceed)
                     return s;
@@ -140,9 +140,9 @@ log_tokenizer::status log_tokenizer::feed(const char* bytes, qsizetype size)
         const status s = next_byte(*p++);
         if (s != status::proceed)
             return s;
-        if (stopping_at_data && role == line_role::data && at_line_start())
+        if (stopping_at_data_ && role_ == line_role::data && at_line_start())
         {
-            consumed_bytes = p - bytes;
+            consumed_bytes_ = p - bytes;
             return status::data_reached;
         }
     }
@@ -153,59 +153,59 @@ log_tokenizer::status log_tokenizer::finish()
 {
     // An open quoted section or escape would take the closing line end as data:
     // the unfinished field and the rest of its line are dropped.
-    if (state == mode::quoted || state == mode::escaped)
+    if (state_ == mode::quoted || state_ == mode::escaped)
     {
-        storage.drop_pending();
+        storage_.drop_pending();
         return status::finished;
     }
-    if (!line_has_bytes)
+    if (!line_has_bytes_)
         return status::finished;
     return end_line() == status::failed ? status::failed : status::finished;
 }
 
 log_tokenizer::status log_tokenizer::next_byte(char byte)
 {
-    if (byte == '\n' && after_cr)
+    if (byte == '\n' && after_cr_)
     {
-        after_cr = false;
+        after_cr_ = false;
         return status::proceed;
     }
-    after_cr = byte == '\r';
-    switch (state)
+    after_cr_ = byte == '\r';
+    switch (state_)
     {
     case mode::skipping:
         return byte == '\r' || byte == '\n' ? end_line() : status::proceed;
     case mode::escaped:
-        state = mode::plain;
+        state_ = mode::plain;
         return data_bytes(&byte, 1);
     case mode::quoted:
         if (byte == '"')
         {
-            state = mode::plain;
-            return quote_just_opened ? data_bytes(&byte, 1) : status::proceed;
+            state_ = mode::plain;
+            return quote_just_opened_ ? data_bytes(&byte, 1) : status::proceed;
         }
-        quote_just_opened = false;
+        quote_just_opened_ = false;
         return data_bytes(&byte, 1);
     case mode::plain:
         break;
     }
-    if (byte == options.separator)
+    if (byte == options_.separator)
     {
-        line_has_bytes = true;
+        line_has_bytes_ = true;
         return end_field();
     }
     if (byte == '\r' || byte == '\n')
         return end_line();
-    line_has_bytes = true;
+    line_has_bytes_ = true;
     if (byte == '"')
     {
-        state = mode::quoted;
-        quote_just_opened = true;
+        state_ = mode::quoted;
+        quote_just_opened_ = true;
         return status::proceed;
     }
     if (byte == '\\')
     {
-        state = mode::escaped;
+        state_ = mode::escaped;
         return status::proceed;
     }
     return data_bytes(&byte, 1);
@@ -213,57 +213,57 @@ log_tokenizer::status log_tokenizer::next_byte(char byte)
 
 log_tokenizer::status log_tokenizer::end_line()
 {
-    if (line_has_bytes && state != mode::skipping)
+    if (line_has_bytes_ && state_ != mode::skipping)
     {
         // A lone field on a data line of a log with more columns is no record:
         // storing it would shift every later record by one field.
-        if (role == line_role::data && fields_on_line == 0 && columns > 1)
-            storage.drop_pending();
+        if (role_ == line_role::data && fields_on_line_ == 0 && columns_ > 1)
+            storage_.drop_pending();
         else
             store_field();
-        ++fields_on_line;
-        if (role == line_role::data && columns > 0 && fields_on_line != 1 && fields_on_line != columns)
+        ++fields_on_line_;
+        if (role_ == line_role::data && columns_ > 0 && fields_on_line_ != 1 && fields_on_line_ != columns_)
         {
-            if (options.strict)
-                return fail(QStringLiteral("Column count low on line "), line);
-            for (; fields_on_line < columns; ++fields_on_line)
-                storage.add_field();
+            if (options_.strict)
+                return fail(QStringLiteral("Column count low on line "), line_);
+            for (; fields_on_line_ < columns_; ++fields_on_line_)
+                storage_.add_field();
         }
-        if (line > options.max_line)
+        if (line_ > options_.max_line)
             return status::finished;
     }
-    if (role == line_role::header)
+    if (role_ == line_role::header)
     {
-        if (fields_on_line == 0)
+        if (fields_on_line_ == 0)
             return fail(QStringLiteral("Header is empty"));
-        columns = int(fields_on_line);
+        columns_ = int(fields_on_line_);
     }
-    ++line;
+    ++line_;
     start_line();
     return status::proceed;
 }
 
 log_tokenizer::status log_tokenizer::fail(const QString& text, qint64 at_line)
 {
-    failure = text;
-    failed_line = at_line;
-    errors.append(at_line < 0 ? text : text + QString::number(at_line));
+    failure_ = text;
+    failed_line_ = at_line;
+    errors_.append(at_line < 0 ? text : text + QString::number(at_line));
     return status::failed;
 }
 
 void log_tokenizer::start_line()
 {
-    if (data_only)
-        role = line_role::data;
-    else if (line == options.header_line)
-        role = line_role::header;
-    else if (line >= options.data_line)
-        role = line_role::data;
+    if (data_only_)
+        role_ = line_role::data;
+    else if (line_ == options_.header_line)
+        role_ = line_role::header;
+    else if (line_ >= options_.data_line)
+        role_ = line_role::data;
     else
-        role = line_role::skipped;
-    fields_on_line = 0;
-    line_has_bytes = false;
-    state = mode::plain;
+        role_ = line_role::skipped;
+    fields_on_line_ = 0;
+    line_has_bytes_ = false;
+    state_ = mode::plain;
 }
 
 bool tokenize_stream(QIODevice& stream, log_tokenizer& tokenizer, parse_progress& progress,

@@ -48,22 +48,22 @@ public:
     // The end of the stream: ends a last line that has no line end of its own.
     status finish();
     // The header's field count; -1 until the header line has ended.
-    int column_count() const { return columns; }
+    int column_count() const { return columns_; }
 
     // Makes feed() stop as soon as the first data line starts.
-    void stop_at_data() { stopping_at_data = true; }
+    void stop_at_data() { stopping_at_data_ = true; }
     // The bytes that the last feed() took before it returned data_reached.
-    qsizetype consumed() const { return consumed_bytes; }
-    bool after_line_end_cr() const { return after_cr; }
+    qsizetype consumed() const { return consumed_bytes_; }
+    bool after_line_end_cr() const { return after_cr_; }
     // Line ends counted so far.
-    qint64 lines() const { return line; }
+    qint64 lines() const { return line_; }
     // True between lines: nothing of a line taken yet and no quote or escape
     // open.
-    bool at_line_start() const { return state == mode::plain && !line_has_bytes && fields_on_line == 0; }
+    bool at_line_start() const { return state_ == mode::plain && !line_has_bytes_ && fields_on_line_ == 0; }
     // The last failure: its text without the line, and the line (-1 when it names
     // none).
-    QString failure_text() const { return failure; }
-    qint64 failure_line() const { return failed_line; }
+    QString failure_text() const { return failure_; }
+    qint64 failure_line() const { return failed_line_; }
 
 private:
     enum class line_role
@@ -91,24 +91,24 @@ private:
     void store_field();
     void start_line();
 
-    const log_read_options options;
-    log_storage& storage; // not owned
-    QStringList& errors;  // not owned
-    std::array<bool, 256> special{};
+    const log_read_options options_;
+    log_storage& storage_; // not owned
+    QStringList& errors_;  // not owned
+    std::array<bool, 256> special_{};
 
-    qint64 line = 0;
-    line_role role = line_role::skipped;
-    qint64 fields_on_line = 0;
-    int columns = -1;
-    bool line_has_bytes = false;
-    mode state = mode::plain;
-    bool quote_just_opened = false;
-    bool after_cr = false;
-    bool data_only = false; // every line is a data line
-    bool stopping_at_data = false;
-    qsizetype consumed_bytes = 0;
-    QString failure;
-    qint64 failed_line = -1;
+    qint64 line_ = 0;
+    line_role role_ = line_role::skipped;
+    qint64 fields_on_line_ = 0;
+    int columns_ = -1;
+    bool line_has_bytes_ = false;
+    mode state_ = mode::plain;
+    bool quote_just_opened_ = false;
+    bool after_cr_ = false;
+    bool data_only_ = false; // every line is a data line
+    bool stopping_at_data_ = false;
+    qsizetype consumed_bytes_ = 0;
+    QString failure_;
+    qint64 failed_line_ = -1;
 };
 
 // Reads the stream to its end in blocks of `block_size` bytes, asking

@@ -46,10 +46,10 @@ public:
     // max_line -1 means no limit.
     void set_format(char separator, int header_line, int data_line, bool lenient, bool boolean_translation,
                     int max_line, const QString& time_column_name);
-    const datalog_format& get_format() const { return format; }
+    const datalog_format& get_format() const { return format_; }
     void set_log_name(const QString& name);
-    QString get_log_name() const { return log_name; }
-    int get_time_column() const { return time_column; }
+    QString get_log_name() const { return log_name_; }
+    int get_time_column() const { return time_column_; }
 
     // Reads the file under the load options; on failure get_errors says why. A
     // call made from inside this log's own load (its progress dialog lets events
@@ -58,7 +58,7 @@ public:
     bool parse_csv(QIODevice& stream, bool strict, char separator, int max_line, QStringList& errors,
                    quint64 file_size);
     // The texts of the last load, then those of the last dynamic-column pass.
-    QStringList get_errors() const { return errors + dynamic_errors; }
+    QStringList get_errors() const { return errors_ + dynamic_errors_; }
 
     int get_column_index(const QString& name) const;
     QStringList get_column_names(bool file_columns_only) const;
@@ -79,33 +79,33 @@ public:
     void reload_dynamic_columns(const dyncol_list& list, qint64 value_budget = budgets::dyncol_values);
 
 private:
-    bool is_file_column(int col) const { return col >= 0 && col < file_column_count; }
+    bool is_file_column(int col) const { return col >= 0 && col < file_column_count_; }
     bool is_dynamic_column(int col) const
     {
-        return col >= 0 && col >= file_column_count && col - file_column_count < dynamic_names.size();
+        return col >= 0 && col >= file_column_count_ && col - file_column_count_ < dynamic_names_.size();
     }
     void clear_fields();
     void clear_dynamic_columns();
     void index_names();
 
-    int time_column = -1;
-    bool loading = false; // load_file is running
-    QString log_name;
-    QStringList errors;
-    std::unique_ptr<QFile> file;
+    int time_column_ = -1;
+    bool loading_ = false; // load_file is running
+    QString log_name_;
+    QStringList errors_;
+    std::unique_ptr<QFile> file_;
     // The stored fields: the header texts, every data field's text and the
     // numbers of each column. Shared with copies; a load builds a new one.
-    std::shared_ptr<const log_fields> fields;
-    QList<int> widths;
-    int file_column_count = -1;
-    int record_count = -1; // complete records of the stored fields; -1 = not loaded
-    datalog_format format;
-    QStringList names;
-    QHash<QString, int> name_index;
-    QList<QList<double>> dynamic_values;
-    QStringList dynamic_names;
-    QList<int> dynamic_widths;
-    QStringList dynamic_errors; // of the last reload_dynamic_columns
+    std::shared_ptr<const log_fields> fields_;
+    QList<int> widths_;
+    int file_column_count_ = -1;
+    int record_count_ = -1; // complete records of the stored fields; -1 = not loaded
+    datalog_format format_;
+    QStringList names_;
+    QHash<QString, int> name_index_;
+    QList<QList<double>> dynamic_values_;
+    QStringList dynamic_names_;
+    QList<int> dynamic_widths_;
+    QStringList dynamic_errors_; // of the last reload_dynamic_columns
 };
 
 // The column names, file and dynamic, that every given log has, in the order of

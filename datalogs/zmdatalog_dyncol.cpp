@@ -20,21 +20,21 @@ void zmdatalog::reload_dynamic_columns(const dyncol_list& list, qint64 value_bud
             return nullptr;
         }
         values_left -= rows;
-        dynamic_values.append(unwritten_numbers(rows));
-        dynamic_names.append(name);
-        dynamic_widths.append(int(name.size()));
-        return dynamic_values.last().data();
+        dynamic_values_.append(unwritten_numbers(rows));
+        dynamic_names_.append(name);
+        dynamic_widths_.append(int(name.size()));
+        return dynamic_values_.last().data();
     };
     const bool computed = list.apply(*this, allocate);
     if (!computed)
         clear_dynamic_columns();
     if (list.was_cut())
-        dynamic_errors.append(QStringLiteral("Dynamic columns after the first %1 dropped as damaged.")
-                                  .arg(budgets::dyncol_columns));
+        dynamic_errors_.append(QStringLiteral("Dynamic columns after the first %1 dropped as damaged.")
+                                   .arg(budgets::dyncol_columns));
     if (!computed)
-        dynamic_errors.append(out_of_memory_text());
+        dynamic_errors_.append(out_of_memory_text());
     else if (refused > 0)
-        dynamic_errors.append(
+        dynamic_errors_.append(
             QStringLiteral("Dynamic columns over %1 values in one log dropped as damaged: %2.")
                 .arg(value_budget)
                 .arg(refused));
@@ -44,8 +44,8 @@ void zmdatalog::reload_dynamic_columns(const dyncol_list& list, qint64 value_bud
 
 void zmdatalog::clear_dynamic_columns()
 {
-    dynamic_values.clear();
-    dynamic_names.clear();
-    dynamic_widths.clear();
-    dynamic_errors.clear();
+    dynamic_values_.clear();
+    dynamic_names_.clear();
+    dynamic_widths_.clear();
+    dynamic_errors_.clear();
 }

@@ -5,14 +5,15 @@
 #include "ui_axis_configurator_widget.h"
 
 axis_configurator_widget::axis_configurator_widget(QWidget* parent)
-    : QWidget(parent), ui(std::make_unique<Ui::axis_configurator_widget>())
+    : QWidget(parent), ui_(std::make_unique<Ui::axis_configurator_widget>())
 {
-    ui->setupUi(this);
-    ui->layout_arbitrary_edit->setPlaceholderText(QStringLiteral("Enter a sequential numerical value list."));
+    ui_->setupUi(this);
+    ui_->layout_arbitrary_edit->setPlaceholderText(
+        QStringLiteral("Enter a sequential numerical value list."));
     // The check mark comes and goes with every keystroke: keep its room so nothing jumps.
-    QSizePolicy logo_policy = ui->warning_logo->sizePolicy();
+    QSizePolicy logo_policy = ui_->warning_logo->sizePolicy();
     logo_policy.setRetainSizeWhenHidden(true);
-    ui->warning_logo->setSizePolicy(logo_policy);
+    ui_->warning_logo->setSizePolicy(logo_policy);
     refresh_ui();
 }
 
@@ -24,15 +25,15 @@ void axis_configurator_widget::set_axis(const table_axis& axis)
     lines.reserve(axis.values.size());
     for (double v : axis.values)
         lines.append(format_g6(v));
-    ui->layout_arbitrary_edit->setPlainText(lines.join(QLatin1Char('\n')));
-    ui->precision_box->setValue(axis.precision);
+    ui_->layout_arbitrary_edit->setPlainText(lines.join(QLatin1Char('\n')));
+    ui_->precision_box->setValue(axis.precision);
     emit changed();
 }
 
 table_axis axis_configurator_widget::get_axis() const
 {
-    const QStringList tokens = axis_text_tokens(ui->layout_arbitrary_edit->toPlainText());
-    return table_axis(QString(), ui->precision_box->value(), axis_text_values(tokens));
+    const QStringList tokens = axis_text_tokens(ui_->layout_arbitrary_edit->toPlainText());
+    return table_axis(QString(), ui_->precision_box->value(), axis_text_values(tokens));
 }
 
 bool axis_configurator_widget::is_axis_valid() const
@@ -42,40 +43,40 @@ bool axis_configurator_widget::is_axis_valid() const
 
 void axis_configurator_widget::set_values(const QStringList& values)
 {
-    ui->layout_arbitrary_edit->setPlainText(values.join(QLatin1Char('\n')));
+    ui_->layout_arbitrary_edit->setPlainText(values.join(QLatin1Char('\n')));
     refresh_ui();
     emit changed();
 }
 
 void axis_configurator_widget::autofill(double min, double max, int count)
 {
-    ui->layout_arbitrary_edit->setPlainText(autofill_values(min, max, count).join(QLatin1Char('\n')));
+    ui_->layout_arbitrary_edit->setPlainText(autofill_values(min, max, count).join(QLatin1Char('\n')));
 }
 
 void axis_configurator_widget::refresh_ui()
 {
-    ui->warning_logo->setVisible(false);
-    const QStringList tokens = axis_text_tokens(ui->layout_arbitrary_edit->toPlainText());
+    ui_->warning_logo->setVisible(false);
+    const QStringList tokens = axis_text_tokens(ui_->layout_arbitrary_edit->toPlainText());
     bool all_numbers = false;
     const QList<double> values = axis_text_values(tokens, &all_numbers);
     if (tokens.isEmpty())
-        ui->warning_label->setText(QStringLiteral("Input empty or invalid."));
+        ui_->warning_label->setText(QStringLiteral("Input empty or invalid."));
     else if (!all_numbers)
-        ui->warning_label->setText(QStringLiteral("Non-numerical input."));
+        ui_->warning_label->setText(QStringLiteral("Non-numerical input."));
     else if (table_axis(QString(), 0, values).is_increasing())
     {
-        ui->warning_label->setText(QStringLiteral("OK"));
-        ui->warning_logo->setVisible(true);
+        ui_->warning_label->setText(QStringLiteral("OK"));
+        ui_->warning_logo->setVisible(true);
     }
     else
-        ui->warning_label->setText(QStringLiteral("Input is not sequential."));
+        ui_->warning_label->setText(QStringLiteral("Input is not sequential."));
 }
 
 void axis_configurator_widget::on_layout_arbitrary_edit_textChanged()
 {
     refresh_ui();
-    ui->precision_box->setValue(
-        axis_text_decimals(axis_text_tokens(ui->layout_arbitrary_edit->toPlainText())));
+    ui_->precision_box->setValue(
+        axis_text_decimals(axis_text_tokens(ui_->layout_arbitrary_edit->toPlainText())));
     emit changed();
 }
 

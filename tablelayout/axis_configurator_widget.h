@@ -41,5 +41,5 @@ private slots:
     void on_precision_box_valueChanged(int value);
 
 private:
-    std::unique_ptr<Ui::axis_configurator_widget> ui;
+    std::unique_ptr<Ui::axis_configurator_widget> ui_;
 };

@@ -19,17 +19,17 @@ const QString last_dir_key = QStringLiteral("LAST_XDF_DIR");
 }
 
 import_xdf_dialog::import_xdf_dialog(QWidget* parent)
-    : QDialog(parent), ui(std::make_unique<Ui::import_xdf_dialog>())
+    : QDialog(parent), ui_(std::make_unique<Ui::import_xdf_dialog>())
 {
-    ui->setupUi(this);
-    ui->ok_btn->setEnabled(false);
+    ui_->setupUi(this);
+    ui_->ok_btn->setEnabled(false);
 }
 
 import_xdf_dialog::~import_xdf_dialog() = default;
 
 QList<table_geometry> import_xdf_dialog::parse_xdf()
 {
-    return ::parse_xdf(reader);
+    return ::parse_xdf(reader_);
 }
 
 void import_xdf_dialog::on_xdf_btn_clicked()
@@ -42,7 +42,7 @@ void import_xdf_dialog::on_xdf_btn_clicked()
         return;
     if (!read_file(path))
         return;
-    ui->xdf_btn->setText(QFileInfo(path).baseName());
+    ui_->xdf_btn->setText(QFileInfo(path).baseName());
     show_tables();
 }
 
@@ -70,27 +70,27 @@ bool import_xdf_dialog::read_file(const QString& path)
         module::show_error(failure + decoded.error);
         return false;
     }
-    reader.clear();
-    reader.addData(decoded.text);
+    reader_.clear();
+    reader_.addData(decoded.text);
     QList<table_geometry> read = parse_xdf();
-    if (reader.hasError())
+    if (reader_.hasError())
     {
-        module::show_error(failure + reader.errorString() +
-                           QStringLiteral(" (line %1)").arg(reader.lineNumber()));
+        module::show_error(failure + reader_.errorString() +
+                           QStringLiteral(" (line %1)").arg(reader_.lineNumber()));
         return false;
     }
-    tables = std::move(read);
+    tables_ = std::move(read);
     return true;
 }
 
 void import_xdf_dialog::show_tables()
 {
-    QListWidget* list = ui->parameter_list;
+    QListWidget* list = ui_->parameter_list;
     list->clear();
-    for (qsizetype i = 0; i < tables.size(); ++i)
+    for (qsizetype i = 0; i < tables_.size(); ++i)
     {
         auto* item =
-            new QListWidgetItem(shown_name(tables[i].name) + QLatin1Char(' ') + tables[i].size_text());
+            new QListWidgetItem(shown_name(tables_[i].name) + QLatin1Char(' ') + tables_[i].size_text());
         item->setData(Qt::UserRole, int(i));
         list->addItem(item);
     }
@@ -98,20 +98,20 @@ void import_xdf_dialog::show_tables()
 
 void import_xdf_dialog::on_filter_box_textEdited(const QString& text)
 {
-    filter_list_rows(ui->parameter_list, text);
+    filter_list_rows(ui_->parameter_list, text);
 }
 
 void import_xdf_dialog::on_parameter_list_itemSelectionChanged()
 {
-    const QList<QListWidgetItem*> selected = ui->parameter_list->selectedItems();
-    ui->ok_btn->setEnabled(selected.size() == 1);
+    const QList<QListWidgetItem*> selected = ui_->parameter_list->selectedItems();
+    ui_->ok_btn->setEnabled(selected.size() == 1);
     if (selected.size() == 1)
-        selection = tables.value(selected.first()->data(Qt::UserRole).toInt());
+        selection_ = tables_.value(selected.first()->data(Qt::UserRole).toInt());
 }
 
 void import_xdf_dialog::on_parameter_list_itemDoubleClicked(QListWidgetItem* item)
 {
-    selection = tables.value(item->data(Qt::UserRole).toInt());
+    selection_ = tables_.value(item->data(Qt::UserRole).toInt());
     accept();
 }
 

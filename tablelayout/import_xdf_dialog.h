@@ -25,7 +25,7 @@ public:
     ~import_xdf_dialog() override;
 
     // Read only after the dialog was accepted.
-    table_geometry get_selection() const { return selection; }
+    table_geometry get_selection() const { return selection_; }
 
     // The tables of the document fed to the reader.
     QList<table_geometry> parse_xdf();
@@ -43,8 +43,8 @@ private:
     bool read_file(const QString& path);
     void show_tables();
 
-    table_geometry selection;
-    std::unique_ptr<Ui::import_xdf_dialog> ui;
-    QXmlStreamReader reader;
-    QList<table_geometry> tables;
+    table_geometry selection_;
+    std::unique_ptr<Ui::import_xdf_dialog> ui_;
+    QXmlStreamReader reader_;
+    QList<table_geometry> tables_;
 };

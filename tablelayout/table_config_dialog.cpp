@@ -18,67 +18,67 @@
 #include <vector>
 
 table_config_dialog::table_config_dialog(const QList<zmdatalog*>& logs_in)
-    : QDialog(nullptr), ui(std::make_unique<Ui::table_config_dialog>())
+    : QDialog(nullptr), ui_(std::make_unique<Ui::table_config_dialog>())
 {
-    ui->setupUi(this);
+    ui_->setupUi(this);
     for (zmdatalog* log : logs_in)
-        logs.append(log);
+        logs_.append(log);
     if (has_logs())
     {
         const QStringList common = get_common_columns(logs_in);
-        ui->xaxis_data_btn->set_columns(common);
-        ui->yaxis_data_btn->set_columns(common);
+        ui_->xaxis_data_btn->set_columns(common);
+        ui_->yaxis_data_btn->set_columns(common);
     }
-    ui->autosize_btn->setVisible(has_logs());
+    ui_->autosize_btn->setVisible(has_logs());
     update_ui();
-    connect(ui->xaxis_data_btn, &column_button::changed, this, &table_config_dialog::update_ui);
-    connect(ui->yaxis_data_btn, &column_button::changed, this, &table_config_dialog::update_ui);
-    connect(ui->xaxis_config, &axis_configurator_widget::changed, this, &table_config_dialog::update_ui);
-    connect(ui->yaxis_config, &axis_configurator_widget::changed, this, &table_config_dialog::update_ui);
-    connect(ui->table3d_chkbox, &QPushButton::toggled, this, &table_config_dialog::update_ui);
+    connect(ui_->xaxis_data_btn, &column_button::changed, this, &table_config_dialog::update_ui);
+    connect(ui_->yaxis_data_btn, &column_button::changed, this, &table_config_dialog::update_ui);
+    connect(ui_->xaxis_config, &axis_configurator_widget::changed, this, &table_config_dialog::update_ui);
+    connect(ui_->yaxis_config, &axis_configurator_widget::changed, this, &table_config_dialog::update_ui);
+    connect(ui_->table3d_chkbox, &QPushButton::toggled, this, &table_config_dialog::update_ui);
 }
 
 table_config_dialog::~table_config_dialog() = default;
 
 void table_config_dialog::set_axes(const table_axis& x, const table_axis& y)
 {
-    ui->xaxis_config->set_axis(x);
-    ui->yaxis_config->set_axis(y);
-    ui->xaxis_data_btn->set_column(x.name);
-    ui->yaxis_data_btn->set_column(y.name);
-    ui->table3d_chkbox->setChecked(!(y.is_valid() && !x.is_valid()));
+    ui_->xaxis_config->set_axis(x);
+    ui_->yaxis_config->set_axis(y);
+    ui_->xaxis_data_btn->set_column(x.name);
+    ui_->yaxis_data_btn->set_column(y.name);
+    ui_->table3d_chkbox->setChecked(!(y.is_valid() && !x.is_valid()));
     update_ui();
 }
 
 table_axis table_config_dialog::get_x_axis() const
 {
-    if (!ui->table3d_chkbox->isChecked())
+    if (!ui_->table3d_chkbox->isChecked())
         return table_axis();
-    table_axis x = ui->xaxis_config->get_axis();
-    x.name = ui->xaxis_data_btn->column();
+    table_axis x = ui_->xaxis_config->get_axis();
+    x.name = ui_->xaxis_data_btn->column();
     return x;
 }
 
 table_axis table_config_dialog::get_y_axis() const
 {
-    table_axis y = ui->yaxis_config->get_axis();
-    y.name = ui->yaxis_data_btn->column();
+    table_axis y = ui_->yaxis_config->get_axis();
+    y.name = ui_->yaxis_data_btn->column();
     return y;
 }
 
 void table_config_dialog::update_ui()
 {
-    const bool is_3d = ui->table3d_chkbox->isChecked();
-    const bool x_valid = ui->xaxis_config->is_axis_valid();
-    const bool y_valid = ui->yaxis_config->is_axis_valid();
-    const bool x_chosen = ui->xaxis_data_btn->is_set();
-    const bool y_chosen = ui->yaxis_data_btn->is_set();
+    const bool is_3d = ui_->table3d_chkbox->isChecked();
+    const bool x_valid = ui_->xaxis_config->is_axis_valid();
+    const bool y_valid = ui_->yaxis_config->is_axis_valid();
+    const bool x_chosen = ui_->xaxis_data_btn->is_set();
+    const bool y_chosen = ui_->yaxis_data_btn->is_set();
     // Without logs both buttons count as chosen, which folds the two modes together.
     const bool ok = is_3d ? x_valid && y_valid && x_chosen && y_chosen : y_valid && y_chosen;
-    ui->x_group->setVisible(is_3d);
-    ui->ok_btn->setEnabled(ok);
-    ui->swap_btn->setEnabled(is_3d && ok);
-    ui->autosize_btn->setEnabled(!has_logs() || (is_3d ? x_chosen && y_chosen : y_chosen));
+    ui_->x_group->setVisible(is_3d);
+    ui_->ok_btn->setEnabled(ok);
+    ui_->swap_btn->setEnabled(is_3d && ok);
+    ui_->autosize_btn->setEnabled(!has_logs() || (is_3d ? x_chosen && y_chosen : y_chosen));
 }
 
 void table_config_dialog::on_ok_btn_clicked()
@@ -141,8 +141,8 @@ void table_config_dialog::on_autosize_btn_clicked()
 {
     if (!has_logs())
         return;
-    const QString x_name = ui->xaxis_data_btn->is_set() ? ui->xaxis_data_btn->column() : QString();
-    const QString y_name = ui->yaxis_data_btn->is_set() ? ui->yaxis_data_btn->column() : QString();
+    const QString x_name = ui_->xaxis_data_btn->is_set() ? ui_->xaxis_data_btn->column() : QString();
+    const QString y_name = ui_->yaxis_data_btn->is_set() ? ui_->yaxis_data_btn->column() : QString();
     // Both columns in one walk over each log's records, the logs walked side by side: the
     // walks through memory, not the arithmetic, are the cost.
     struct walk
@@ -153,7 +153,7 @@ void table_config_dialog::on_autosize_btn_clicked()
         std::pair<value_range, value_range> ranges;
     };
     std::vector<walk> walks;
-    for (const zmdatalog* log : logs)
+    for (const zmdatalog* log : logs_)
     {
         if (!log)
             continue;
@@ -178,21 +178,21 @@ void table_config_dialog::on_autosize_btn_clicked()
         y_range.merge(w.ranges.second);
     }
     if (x_range.found)
-        ui->xaxis_config->autofill(x_range.min, x_range.max, 17);
+        ui_->xaxis_config->autofill(x_range.min, x_range.max, 17);
     if (y_range.found)
-        ui->yaxis_config->autofill(y_range.min, y_range.max, 17);
+        ui_->yaxis_config->autofill(y_range.min, y_range.max, 17);
 }
 
 void table_config_dialog::on_swap_btn_clicked()
 {
-    const table_axis x = ui->xaxis_config->get_axis();
-    const table_axis y = ui->yaxis_config->get_axis();
-    const QString x_column = ui->xaxis_data_btn->column();
-    const QString y_column = ui->yaxis_data_btn->column();
-    ui->xaxis_config->set_axis(y);
-    ui->yaxis_config->set_axis(x);
-    ui->xaxis_data_btn->set_column(y_column);
-    ui->yaxis_data_btn->set_column(x_column);
+    const table_axis x = ui_->xaxis_config->get_axis();
+    const table_axis y = ui_->yaxis_config->get_axis();
+    const QString x_column = ui_->xaxis_data_btn->column();
+    const QString y_column = ui_->yaxis_data_btn->column();
+    ui_->xaxis_config->set_axis(y);
+    ui_->yaxis_config->set_axis(x);
+    ui_->xaxis_data_btn->set_column(y_column);
+    ui_->yaxis_data_btn->set_column(x_column);
     update_ui();
 }
 
@@ -210,29 +210,29 @@ void table_config_dialog::on_romraider_btn_clicked()
     romraider_layout layout;
     if (!read_romraider_layout(QGuiApplication::clipboard()->text(), layout))
         return;
-    ui->xaxis_config->set_values(layout.x);
-    ui->yaxis_config->set_values(layout.y);
+    ui_->xaxis_config->set_values(layout.x);
+    ui_->yaxis_config->set_values(layout.y);
 }
 
 void table_config_dialog::on_database_btn_clicked()
 {
     // The X editor is saved whatever the 3D state: a valid list there makes the record 3D.
     table_geometry geometry;
-    geometry.x = ui->xaxis_config->get_axis();
-    geometry.x.name = ui->xaxis_data_btn->column();
-    geometry.y = ui->yaxis_config->get_axis();
-    geometry.y.name = ui->yaxis_data_btn->column();
+    geometry.x = ui_->xaxis_config->get_axis();
+    geometry.x.name = ui_->xaxis_data_btn->column();
+    geometry.y = ui_->yaxis_config->get_axis();
+    geometry.y.name = ui_->yaxis_data_btn->column();
     database_dialog browser(QStringLiteral("GEOMETRY"), geometry.to_record());
     if (modal_runner::exec(&browser) != QDialog::Accepted)
         return;
     table_geometry restored;
     if (!restored.from_record(browser.get_result_record()))
         return;
-    ui->xaxis_config->set_axis(restored.x);
-    ui->yaxis_config->set_axis(restored.y);
-    ui->xaxis_data_btn->set_column(restored.x.name);
-    ui->yaxis_data_btn->set_column(restored.y.name);
-    ui->table3d_chkbox->setChecked(restored.x.is_valid());
+    ui_->xaxis_config->set_axis(restored.x);
+    ui_->yaxis_config->set_axis(restored.y);
+    ui_->xaxis_data_btn->set_column(restored.x.name);
+    ui_->yaxis_data_btn->set_column(restored.y.name);
+    ui_->table3d_chkbox->setChecked(restored.x.is_valid());
 }
 
 bool layout_fits(const table_axis& x, const table_axis& y, qint64 max_cells, const QString& holder)

@@ -51,10 +51,10 @@ private slots:
     void on_database_btn_clicked();
 
 private:
-    bool has_logs() const { return !logs.isEmpty(); }
+    bool has_logs() const { return !logs_.isEmpty(); }
 
-    std::unique_ptr<Ui::table_config_dialog> ui;
-    QList<QPointer<zmdatalog>> logs; // not owned
+    std::unique_ptr<Ui::table_config_dialog> ui_;
+    QList<QPointer<zmdatalog>> logs_; // not owned
 };
 
 // For the callers that apply an accepted layout, whatever road its breakpoints came by

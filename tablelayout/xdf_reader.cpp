@@ -83,25 +83,25 @@ QString unbounded_markup(QStringView text)
 class xdf_parse
 {
 public:
-    explicit xdf_parse(QXmlStreamReader& xml) : reader(xml) {}
+    explicit xdf_parse(QXmlStreamReader& xml) : reader_(xml) {}
 
     QList<table_geometry> run()
     {
         int depth = 0;
-        while (!reader.atEnd())
+        while (!reader_.atEnd())
         {
-            switch (reader.readNext())
+            switch (reader_.readNext())
             {
             case QXmlStreamReader::StartElement:
                 if (++depth > budgets::xdf_depth)
                 {
-                    reader.raiseError(
+                    reader_.raiseError(
                         QStringLiteral("elements nested deeper than %1").arg(budgets::xdf_depth));
                     break;
                 }
                 start_element();
                 // The text reads of title and units consume their end element.
-                if (reader.isEndElement())
+                if (reader_.isEndElement())
                     --depth;
                 break;
             case QXmlStreamReader::EndElement:
@@ -112,104 +112,104 @@ public:
                 break;
             }
         }
-        return tables;
+        return tables_;
     }
 
 private:
     void start_element()
     {
-        const QStringView name = reader.name();
+        const QStringView name = reader_.name();
         if (name == QLatin1String("XDFTABLE"))
         {
-            current.clear();
-            collected.clear();
+            current_.clear();
+            collected_.clear();
         }
         else if (name == QLatin1String("title"))
-            current.name = reader.readElementText().trimmed();
+            current_.name = reader_.readElementText().trimmed();
         else if (name == QLatin1String("XDFAXIS"))
         {
-            const QStringView id = reader.attributes().value(QLatin1String("id"));
-            letter = id.isEmpty() ? QChar() : id.front();
-            collecting = true;
+            const QStringView id = reader_.attributes().value(QLatin1String("id"));
+            letter_ = id.isEmpty() ? QChar() : id.front();
+            collecting_ = true;
         }
         else if (name == QLatin1String("units"))
         {
             if (table_axis* axis = lettered_axis())
-                axis->name = reader.readElementText().trimmed();
+                axis->name = reader_.readElementText().trimmed();
         }
         else if (name == QLatin1String("embedinfo"))
         {
             bool ok = false;
-            const int type = reader.attributes().value(QLatin1String("type")).toInt(&ok);
+            const int type = reader_.attributes().value(QLatin1String("type")).toInt(&ok);
             if (ok && type > 0)
                 drop_axis();
         }
-        else if (name == QLatin1String("LABEL") && collecting)
+        else if (name == QLatin1String("LABEL") && collecting_)
         {
             double v = 0.0;
-            if (read_breakpoint(reader.attributes().value(QLatin1String("value")).trimmed(), v))
-                collected.append(v);
+            if (read_breakpoint(reader_.attributes().value(QLatin1String("value")).trimmed(), v))
+                collected_.append(v);
             else
             {
                 drop_axis();
-                collecting = false;
+                collecting_ = false;
             }
         }
     }
 
     void end_element()
     {
-        const QStringView name = reader.name();
+        const QStringView name = reader_.name();
         if (name == QLatin1String("XDFTABLE"))
             complete_table();
         else if (name == QLatin1String("XDFAXIS"))
         {
             if (table_axis* axis = lettered_axis())
-                axis->values = collected;
+                axis->values = collected_;
             drop_axis();
-            collecting = false;
+            collecting_ = false;
         }
         else if (name == QLatin1String("units") && !lettered_axis())
-            letter = QChar();
+            letter_ = QChar();
     }
 
     // The axis the current letter fills: x or y, else none.
     table_axis* lettered_axis()
     {
-        if (letter == QLatin1Char('x'))
-            return &current.x;
-        if (letter == QLatin1Char('y'))
-            return &current.y;
+        if (letter_ == QLatin1Char('x'))
+            return &current_.x;
+        if (letter_ == QLatin1Char('y'))
+            return &current_.y;
         return nullptr;
     }
 
     void drop_axis()
     {
-        collected.clear();
-        letter = QChar();
+        collected_.clear();
+        letter_ = QChar();
     }
 
     void complete_table()
     {
-        if (current.y.get_count() < 2)
+        if (current_.y.get_count() < 2)
         {
-            current.y = current.x;
-            current.x.clear();
+            current_.y = current_.x;
+            current_.x.clear();
         }
-        if (current.x.get_count() == 1)
-            current.x.clear();
-        current.x.guess_precision();
-        current.y.guess_precision();
-        if (current.y.is_valid() && (current.x.is_valid() || current.x.values.isEmpty()))
-            tables.append(current);
+        if (current_.x.get_count() == 1)
+            current_.x.clear();
+        current_.x.guess_precision();
+        current_.y.guess_precision();
+        if (current_.y.is_valid() && (current_.x.is_valid() || current_.x.values.isEmpty()))
+            tables_.append(current_);
     }
 
-    QXmlStreamReader& reader;
-    QList<table_geometry> tables;
-    table_geometry current;
-    QList<double> collected;
-    QChar letter;
-    bool collecting = false;
+    QXmlStreamReader& reader_;
+    QList<table_geometry> tables_;
+    table_geometry current_;
+    QList<double> collected_;
+    QChar letter_;
+    bool collecting_ = false;
 };
 } // namespace
 

@@ -4,20 +4,20 @@
 
 #include <muParser.h>
 
-cell_expression::cell_expression() : parser(std::make_unique<mu::Parser>()) {}
+cell_expression::cell_expression() : parser_(std::make_unique<mu::Parser>()) {}
 
 cell_expression::~cell_expression() = default;
 
 QString cell_expression::compile(const QString& text)
 {
-    n = x = y = 0;
+    n_ = x_ = y_ = 0;
     try
     {
-        parser->DefineVar("N", &n);
-        parser->DefineVar("X", &x);
-        parser->DefineVar("Y", &y);
-        parser->SetExpr(text.toStdString());
-        parser->Eval();
+        parser_->DefineVar("N", &n_);
+        parser_->DefineVar("X", &x_);
+        parser_->DefineVar("Y", &y_);
+        parser_->SetExpr(text.toStdString());
+        parser_->Eval();
     }
     catch (const mu::Parser::exception_type& error)
     {
@@ -32,10 +32,10 @@ QString cell_expression::apply(zmtablemodel& table, const QList<cell_coord>& cel
     {
         for (const cell_coord& cell : cells)
         {
-            n = table.get_cell_value(cell.row, cell.col);
-            x = table.get_x_value(cell.col);
-            y = table.get_y_value(cell.row);
-            table.set_cell_value(parser->Eval(), cell.row, cell.col);
+            n_ = table.get_cell_value(cell.row, cell.col);
+            x_ = table.get_x_value(cell.col);
+            y_ = table.get_y_value(cell.row);
+            table.set_cell_value(parser_->Eval(), cell.row, cell.col);
         }
     }
     catch (const mu::Parser::exception_type& error)

@@ -31,8 +31,8 @@ public:
     QString apply(zmtablemodel& table, const QList<cell_coord>& cells);
 
 private:
-    std::unique_ptr<mu::Parser> parser;
-    double n = 0;
-    double x = 0;
-    double y = 0;
+    std::unique_ptr<mu::Parser> parser_;
+    double n_ = 0;
+    double x_ = 0;
+    double y_ = 0;
 };

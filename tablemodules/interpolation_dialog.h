@@ -24,10 +24,10 @@ public:
     // overwriting as the only choices.
     void disable_interpolation();
 
-    qint32 method() const { return choice.method; }
-    qint32 algorithm() const { return choice.algorithm; }
-    qint32 tail() const { return choice.tail; }
-    const interpolation_choice& get_choice() const { return choice; }
+    qint32 method() const { return choice_.method; }
+    qint32 algorithm() const { return choice_.algorithm; }
+    qint32 tail() const { return choice_.tail; }
+    const interpolation_choice& get_choice() const { return choice_; }
 
 private slots:
     void on_interpolate_btn_toggled(bool checked);
@@ -43,6 +43,6 @@ private slots:
     void on_cancel_btn_clicked();
 
 private:
-    interpolation_choice choice;
-    std::unique_ptr<Ui::interpolation_dialog> ui;
+    interpolation_choice choice_;
+    std::unique_ptr<Ui::interpolation_dialog> ui_;
 };

@@ -24,5 +24,5 @@ public:
     lookup_config get_config() const;
 
 private:
-    std::unique_ptr<Ui::lookup_config_widget> ui;
+    std::unique_ptr<Ui::lookup_config_widget> ui_;
 };

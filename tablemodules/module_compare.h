@@ -49,9 +49,9 @@ private slots:
 private:
     void add_source_button(int index);
 
-    std::unique_ptr<Ui::module_compare> ui; // the form
-    std::unique_ptr<zmmathtable> table;     // never replaced: the view and get_model keep it
-    QStringList names;                      // the sources' names at creation
-    QHash<QAbstractButton*, int> buttons;   // source index of each source button
-    QList<QPointer<module>> sources;        // not owned
+    std::unique_ptr<Ui::module_compare> ui_; // the form
+    std::unique_ptr<zmmathtable> table_;     // never replaced: the view and get_model keep it
+    QStringList names_;                      // the sources' names at creation
+    QHash<QAbstractButton*, int> buttons_;   // source index of each source button
+    QList<QPointer<module>> sources_;        // not owned
 };

@@ -67,10 +67,10 @@ private:
     // Asks what becomes of the cells; false when the user cancels.
     bool choose_interpolation(int& method, quint64& options);
 
-    std::unique_ptr<Ui::module_table> ui; // the form
-    std::unique_ptr<zmtable> table;       // never replaced: the view and get_model keep it
-    history undo;                         // oldest first
-    history redo;                         // oldest first
-    QList<QPointer<zmdatalog>> logs;      // not owned
-    QString custom_name;
+    std::unique_ptr<Ui::module_table> ui_; // the form
+    std::unique_ptr<zmtable> table_;       // never replaced: the view and get_model keep it
+    history undo_;                         // oldest first
+    history redo_;                         // oldest first
+    QList<QPointer<zmdatalog>> logs_;      // not owned
+    QString custom_name_;
 };

@@ -67,42 +67,42 @@ bool covers(const zmtablemodel& source, double x, double y)
 }
 } // namespace
 
-zmmathtable::zmmathtable(const QList<zmtablemodel*>& source_models) : parser(std::make_unique<mu::Parser>())
+zmmathtable::zmmathtable(const QList<zmtablemodel*>& source_models) : parser_(std::make_unique<mu::Parser>())
 {
     for (zmtablemodel* model : source_models)
-        sources.append(model);
+        sources_.append(model);
     if (is_too_large())
     {
         // No letter is assigned and nothing is bound: no source can be named.
-        errors.append(QStringLiteral("TABLE COUNT TOO LARGE"));
+        errors_.append(QStringLiteral("TABLE COUNT TOO LARGE"));
         return;
     }
-    const int count = int(sources.size());
-    variables = std::make_unique<double[]>(count + 2); // zeroed
+    const int count = int(sources_.size());
+    variables_ = std::make_unique<double[]>(count + 2); // zeroed
     try
     {
         for (int i = 0; i < count; ++i)
         {
-            if (sources[i])
+            if (sources_[i])
             {
-                connect(sources[i], &zmtablemodel::data_changed, this, [this] { mark_data_changed(); });
+                connect(sources_[i], &zmtablemodel::data_changed, this, [this] { mark_data_changed(); });
                 // New axes or a restored source change what every cell reads, and the
                 // kind and column count follow the sources.
-                connect(sources[i], &zmtablemodel::geometry_changed, this,
+                connect(sources_[i], &zmtablemodel::geometry_changed, this,
                         [this] { mark_geometry_changed(); });
             }
-            letters.append(get_variable_letter(i));
-            parser->DefineVar(get_variable_letter(i).toStdString(), &variables[i]);
+            letters_.append(get_variable_letter(i));
+            parser_->DefineVar(get_variable_letter(i).toStdString(), &variables_[i]);
         }
-        parser->DefineVar("X", &variables[count]);
-        parser->DefineVar("Y", &variables[count + 1]);
+        parser_->DefineVar("X", &variables_[count]);
+        parser_->DefineVar("Y", &variables_[count + 1]);
     }
     catch (const mu::Parser::exception_type& error)
     {
-        errors.append(QString::fromStdString(error.GetMsg()));
+        errors_.append(QString::fromStdString(error.GetMsg()));
     }
-    if (!sources.isEmpty() && sources.first())
-        copy_geometry_from(*sources.first());
+    if (!sources_.isEmpty() && sources_.first())
+        copy_geometry_from(*sources_.first());
     mark_data_changed();
 }
 
@@ -110,35 +110,35 @@ zmmathtable::~zmmathtable() = default;
 
 bool zmmathtable::set_expression(const QString& text)
 {
-    expression_valid = false;
+    expression_valid_ = false;
     // With too many sources the creation error stays and nothing is compiled.
     if (!is_too_large())
     {
-        errors.clear();
+        errors_.clear();
         try
         {
-            parser->SetExpr(text.toStdString());
-            parser->Eval();
-            expression_valid = true;
+            parser_->SetExpr(text.toStdString());
+            parser_->Eval();
+            expression_valid_ = true;
         }
         catch (const mu::Parser::exception_type& error)
         {
-            errors.append(QString::fromStdString(error.GetMsg()));
+            errors_.append(QString::fromStdString(error.GetMsg()));
         }
     }
     mark_data_changed();
-    return expression_valid;
+    return expression_valid_;
 }
 
 void zmmathtable::set_lookup_method(int code)
 {
-    method = code;
+    method_ = code;
     mark_data_changed();
 }
 
 void zmmathtable::set_covered_only(bool on)
 {
-    covered_only = on;
+    covered_only_ = on;
     mark_data_changed();
 }
 
@@ -146,29 +146,29 @@ bool zmmathtable::set_geometry(const table_geometry& geometry)
 {
     if (layout_cell_count(geometry.x, geometry.y) > budgets::table_cells)
         return false;
-    x_axis = geometry.x;
-    y_axis = geometry.y;
+    x_axis_ = geometry.x;
+    y_axis_ = geometry.y;
     mark_geometry_changed();
     return true;
 }
 
 void zmmathtable::copy_geometry_from(const zmtablemodel& model)
 {
-    x_axis = has_x_axis() ? model.get_x_axis() : table_axis();
-    y_axis = model.get_y_axis();
+    x_axis_ = has_x_axis() ? model.get_x_axis() : table_axis();
+    y_axis_ = model.get_y_axis();
     mark_geometry_changed();
 }
 
 void zmmathtable::copy_geometry_from_source(int index)
 {
-    if (index >= 0 && index < sources.size() && sources[index])
-        copy_geometry_from(*sources[index]);
+    if (index >= 0 && index < sources_.size() && sources_[index])
+        copy_geometry_from(*sources_[index]);
 }
 
 QStringList zmmathtable::get_variable_names() const
 {
     QStringList names;
-    for (const QChar letter : letters)
+    for (const QChar letter : letters_)
         names.append(letter);
     return names;
 }
@@ -177,7 +177,7 @@ table_kind zmmathtable::get_table_kind() const
 {
     bool first = true;
     table_kind common = table_kind::undetermined;
-    for (const QPointer<zmtablemodel>& source : sources)
+    for (const QPointer<zmtablemodel>& source : sources_)
     {
         if (!source)
             continue;
@@ -193,12 +193,12 @@ table_kind zmmathtable::get_table_kind() const
 
 int zmmathtable::get_column_count() const
 {
-    return get_table_kind() == table_kind::table_2d ? 1 : x_axis.get_count();
+    return get_table_kind() == table_kind::table_2d ? 1 : x_axis_.get_count();
 }
 
 int zmmathtable::get_row_count() const
 {
-    return y_axis.get_count();
+    return y_axis_.get_count();
 }
 
 bool zmmathtable::has_common_column_width() const
@@ -218,32 +218,32 @@ bool zmmathtable::is_valid() const
 
 QString zmmathtable::get_column_label(int col) const
 {
-    return has_x_axis() ? format_fixed(x_axis.value_at(col), x_axis.get_precision()) : QString();
+    return has_x_axis() ? format_fixed(x_axis_.value_at(col), x_axis_.get_precision()) : QString();
 }
 
 QString zmmathtable::get_row_label(int row) const
 {
-    return format_fixed(y_axis.value_at(row), y_axis.get_precision());
+    return format_fixed(y_axis_.value_at(row), y_axis_.get_precision());
 }
 
 table_axis zmmathtable::get_x_axis() const
 {
-    return has_x_axis() ? x_axis : table_axis();
+    return has_x_axis() ? x_axis_ : table_axis();
 }
 
 table_axis zmmathtable::get_y_axis() const
 {
-    return y_axis;
+    return y_axis_;
 }
 
 double zmmathtable::get_x_value(int col) const
 {
-    return has_x_axis() ? x_axis.value_at(col) : 0.0;
+    return has_x_axis() ? x_axis_.value_at(col) : 0.0;
 }
 
 double zmmathtable::get_y_value(int row) const
 {
-    return y_axis.value_at(row);
+    return y_axis_.value_at(row);
 }
 
 QString zmmathtable::get_cell_text(int, int) const
@@ -253,20 +253,20 @@ QString zmmathtable::get_cell_text(int, int) const
 
 double zmmathtable::get_cell_value(int row, int col) const
 {
-    if (!expression_valid || !is_inside(row, col) || has_lost_source())
+    if (!expression_valid_ || !is_inside(row, col) || has_lost_source())
         return 0.0;
     const double x = get_x_value(col);
     const double y = get_y_value(row);
-    if (covered_only && is_outside_sources(x, y))
+    if (covered_only_ && is_outside_sources(x, y))
         return 0.0;
-    const int count = int(sources.size());
+    const int count = int(sources_.size());
     for (int i = 0; i < count; ++i)
-        variables[i] = look_up(*sources[i], x, y);
-    variables[count] = x;
-    variables[count + 1] = y;
+        variables_[i] = look_up(*sources_[i], x, y);
+    variables_[count] = x;
+    variables_[count + 1] = y;
     try
     {
-        return parser->Eval();
+        return parser_->Eval();
     }
     catch (const mu::Parser::exception_type&)
     {
@@ -276,22 +276,22 @@ double zmmathtable::get_cell_value(int row, int col) const
 
 bool zmmathtable::is_cell_empty(int row, int col) const
 {
-    if (!expression_valid || !is_inside(row, col) || has_lost_source())
+    if (!expression_valid_ || !is_inside(row, col) || has_lost_source())
         return true;
-    return covered_only && is_outside_sources(get_x_value(col), get_y_value(row));
+    return covered_only_ && is_outside_sources(get_x_value(col), get_y_value(row));
 }
 
 void zmmathtable::set_display_mode(const QString&) {}
 
 bool zmmathtable::has_lost_source() const
 {
-    return std::any_of(sources.cbegin(), sources.cend(),
+    return std::any_of(sources_.cbegin(), sources_.cend(),
                        [](const QPointer<zmtablemodel>& source) { return source.isNull(); });
 }
 
 bool zmmathtable::is_outside_sources(double x, double y) const
 {
-    for (const QPointer<zmtablemodel>& source : sources)
+    for (const QPointer<zmtablemodel>& source : sources_)
     {
         if (source && !covers(*source, x, y))
             return true;
@@ -304,11 +304,11 @@ double zmmathtable::look_up(const zmtablemodel& source, double x, double y) cons
     switch (source.get_table_kind())
     {
     case table_kind::table_3d:
-        if (method == bilinear)
+        if (method_ == bilinear)
             return source.interpolate_3d(x, y, true);
-        return method == nearest ? source.lookup_nearest(x, y) : 0.0;
+        return method_ == nearest ? source.lookup_nearest(x, y) : 0.0;
     case table_kind::table_2d:
-        return look_up_along_y(source, y, method);
+        return look_up_along_y(source, y, method_);
     default:
         return 0.0;
     }

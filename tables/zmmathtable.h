@@ -43,10 +43,10 @@ public:
     void copy_geometry_from_source(int index);
 
     QStringList get_variable_names() const;
-    QStringList get_errors() const { return errors; }
-    int get_lookup_method() const { return method; }
-    bool is_covered_only() const { return covered_only; }
-    bool is_expression_valid() const { return expression_valid; }
+    QStringList get_errors() const { return errors_; }
+    int get_lookup_method() const { return method_; }
+    bool is_covered_only() const { return covered_only_; }
+    bool is_expression_valid() const { return expression_valid_; }
 
     table_kind get_table_kind() const override;
     int get_column_count() const override;
@@ -69,21 +69,21 @@ public:
 private:
     bool has_x_axis() const { return get_table_kind() == table_kind::table_3d; }
     bool has_lost_source() const;
-    bool is_too_large() const { return sources.size() > variable_letter_count; }
+    bool is_too_large() const { return sources_.size() > variable_letter_count; }
     // A cell is covered when every source has a value at or above its point.
     bool is_outside_sources(double x, double y) const;
     double look_up(const zmtablemodel& source, double x, double y) const;
 
-    QStringList errors;
-    QList<QPointer<zmtablemodel>> sources; // not owned
-    QString letters;
+    QStringList errors_;
+    QList<QPointer<zmtablemodel>> sources_; // not owned
+    QString letters_;
     // Bound to the parser by address: the source values, then X, then Y. Sized once
     // at construction so that the addresses never move.
-    std::unique_ptr<double[]> variables;
-    table_axis x_axis;
-    table_axis y_axis;
-    int method = bilinear;
-    bool covered_only = true;
-    bool expression_valid = false;
-    std::unique_ptr<mu::Parser> parser;
+    std::unique_ptr<double[]> variables_;
+    table_axis x_axis_;
+    table_axis y_axis_;
+    int method_ = bilinear;
+    bool covered_only_ = true;
+    bool expression_valid_ = false;
+    std::unique_ptr<mu::Parser> parser_;
 };

@@ -26,17 +26,17 @@ zmtable::zmtable(const zmtable& other) : zmtablemodel()
 
 table_kind zmtable::get_table_kind() const
 {
-    return x_axis.get_count() > 0 ? table_kind::table_3d : table_kind::table_2d;
+    return x_axis_.get_count() > 0 ? table_kind::table_3d : table_kind::table_2d;
 }
 
 int zmtable::get_column_count() const
 {
-    return x_axis.get_count() > 0 ? x_axis.get_count() : 1;
+    return x_axis_.get_count() > 0 ? x_axis_.get_count() : 1;
 }
 
 int zmtable::get_row_count() const
 {
-    return y_axis.get_count();
+    return y_axis_.get_count();
 }
 
 bool zmtable::is_read_only() const
@@ -48,42 +48,42 @@ QString zmtable::get_column_label(int col) const
 {
     if (get_table_kind() != table_kind::table_3d)
         return QString();
-    return format_fixed(x_axis.value_at(col), x_axis.get_precision());
+    return format_fixed(x_axis_.value_at(col), x_axis_.get_precision());
 }
 
 QString zmtable::get_row_label(int row) const
 {
-    return format_fixed(y_axis.value_at(row), y_axis.get_precision());
+    return format_fixed(y_axis_.value_at(row), y_axis_.get_precision());
 }
 
 table_axis zmtable::get_x_axis() const
 {
-    return x_axis;
+    return x_axis_;
 }
 
 table_axis zmtable::get_y_axis() const
 {
-    return y_axis;
+    return y_axis_;
 }
 
 double zmtable::get_x_value(int col) const
 {
-    return x_axis.value_at(col);
+    return x_axis_.value_at(col);
 }
 
 double zmtable::get_y_value(int row) const
 {
-    return y_axis.value_at(row);
+    return y_axis_.value_at(row);
 }
 
 QString zmtable::get_x_axis_name() const
 {
-    return x_axis.name;
+    return x_axis_.name;
 }
 
 QString zmtable::get_y_axis_name() const
 {
-    return y_axis.name;
+    return y_axis_.name;
 }
 
 QString zmtable::get_cell_text(int row, int col) const
@@ -93,12 +93,12 @@ QString zmtable::get_cell_text(int row, int col) const
 
 double zmtable::get_cell_value(int row, int col) const
 {
-    return is_in_range(row, col) ? values[cell_index(row, col)] : 0.0;
+    return is_in_range(row, col) ? values_[cell_index(row, col)] : 0.0;
 }
 
 bool zmtable::is_cell_empty(int row, int col) const
 {
-    return is_in_range(row, col) ? empty_flags[cell_index(row, col)] : true;
+    return is_in_range(row, col) ? empty_flags_[cell_index(row, col)] : true;
 }
 
 bool zmtable::set_cell_value(double value, int row, int col)
@@ -126,26 +126,26 @@ bool zmtable::is_in_range(int row, int col) const
 
 bool zmtable::has_any_value() const
 {
-    return empty_flags.contains(false);
+    return empty_flags_.contains(false);
 }
 
 bool zmtable::is_complete() const
 {
-    return !empty_flags.contains(true);
+    return !empty_flags_.contains(true);
 }
 
 bool zmtable::has_same_geometry(const zmtablemodel& model) const
 {
     return model.get_table_kind() == get_table_kind() && model.get_column_count() == get_column_count() &&
-           model.get_row_count() == get_row_count() && same_bits(model.get_x_axis().values, x_axis.values) &&
-           same_bits(model.get_y_axis().values, y_axis.values);
+           model.get_row_count() == get_row_count() && same_bits(model.get_x_axis().values, x_axis_.values) &&
+           same_bits(model.get_y_axis().values, y_axis_.values);
 }
 
 void zmtable::resize_cells()
 {
     const qsizetype count = qsizetype(get_column_count()) * get_row_count();
-    values.resize(count);
-    empty_flags.resize(count);
+    values_.resize(count);
+    empty_flags_.resize(count);
     mark_geometry_changed();
     mark_data_changed();
 }
@@ -173,8 +173,8 @@ bool zmtable::copy_from(const zmtablemodel& model)
         assign_axes(x, y);
         resize_cells();
     }
-    else if (x.name != x_axis.name || y.name != y_axis.name || x.precision != x_axis.precision ||
-             y.precision != y_axis.precision)
+    else if (x.name != x_axis_.name || y.name != y_axis_.name || x.precision != x_axis_.precision ||
+             y.precision != y_axis_.precision)
     {
         assign_axes(x, y);
         mark_geometry_changed();
@@ -212,8 +212,8 @@ bool zmtable::set_axes(const table_axis& x, const table_axis& y, int method, qui
         break;
     case interpolation_choice::overwrite:
     {
-        const QList<double> old_values = values;
-        const QList<bool> old_empty = empty_flags;
+        const QList<double> old_values = values_;
+        const QList<bool> old_empty = empty_flags_;
         const int old_columns = get_column_count();
         const int old_rows = get_row_count();
         set_axes(x, y, interpolation_choice::clear_all, 0);
@@ -264,10 +264,10 @@ void zmtable::interpolate_from(const table_axis& x, const table_axis& y, quint64
 
     if (interpolation_choice::tail_of(options) == interpolation_choice::tail_null)
     {
-        const double x_first = old.x_axis.value_at(0);
-        const double x_last = old.x_axis.value_at(old.x_axis.get_count() - 1);
-        const double y_first = old.y_axis.value_at(0);
-        const double y_last = old.y_axis.value_at(old.y_axis.get_count() - 1);
+        const double x_first = old.x_axis_.value_at(0);
+        const double x_last = old.x_axis_.value_at(old.x_axis_.get_count() - 1);
+        const double y_first = old.y_axis_.value_at(0);
+        const double y_last = old.y_axis_.value_at(old.y_axis_.get_count() - 1);
         for (int c = 0; c < get_column_count(); ++c)
         {
             for (int r = 0; r < get_row_count(); ++r)
@@ -288,13 +288,13 @@ settings_record zmtable::to_record() const
     settings_record record;
     record.tag = QStringLiteral("STOREDTABLE");
     QVariantList data;
-    data.reserve(values.size());
-    for (qsizetype i = 0; i < values.size(); ++i)
-        data.append(empty_flags[i] ? qQNaN() : values[i]);
+    data.reserve(values_.size());
+    for (qsizetype i = 0; i < values_.size(); ++i)
+        data.append(empty_flags_[i] ? qQNaN() : values_[i]);
     record.set_value(QStringLiteral("2D"), get_table_kind() == table_kind::table_2d);
     record.set_value(QStringLiteral("DAT"), data);
-    record.set_value(QStringLiteral("XAXIS"), x_axis.to_text());
-    record.set_value(QStringLiteral("YAXIS"), y_axis.to_text());
+    record.set_value(QStringLiteral("XAXIS"), x_axis_.to_text());
+    record.set_value(QStringLiteral("YAXIS"), y_axis_.to_text());
     return record;
 }
 
@@ -310,7 +310,7 @@ bool zmtable::from_record(const settings_record& record, qint64 max_cells)
     if (layout_cell_count(x, y) > max_cells || !set_axes(x, y, interpolation_choice::clear_all, 0))
         return false;
     const QVariantList data = record.get_value(QStringLiteral("DAT")).toList();
-    if (data.size() != values.size())
+    if (data.size() != values_.size())
     {
         clear_all_cells();
         mark_data_changed();
@@ -320,8 +320,8 @@ bool zmtable::from_record(const settings_record& record, qint64 max_cells)
     {
         const double v = data[i].toDouble();
         const bool empty = std::isnan(v);
-        values[i] = empty ? 0.0 : v;
-        empty_flags[i] = empty;
+        values_[i] = empty ? 0.0 : v;
+        empty_flags_[i] = empty;
     }
     mark_data_changed();
     emit geometry_changed();
@@ -331,18 +331,18 @@ bool zmtable::from_record(const settings_record& record, qint64 max_cells)
 void zmtable::store_cell(int row, int col, double value, bool empty)
 {
     const qsizetype i = cell_index(row, col);
-    values[i] = value;
-    empty_flags[i] = empty;
+    values_[i] = value;
+    empty_flags_[i] = empty;
 }
 
 void zmtable::clear_all_cells()
 {
-    values.fill(0.0);
-    empty_flags.fill(true);
+    values_.fill(0.0);
+    empty_flags_.fill(true);
 }
 
 void zmtable::assign_axes(const table_axis& x, const table_axis& y)
 {
-    x_axis = x;
-    y_axis = y;
+    x_axis_ = x;
+    y_axis_ = y;
 }

@@ -68,8 +68,8 @@ private:
     void clear_all_cells();
     void assign_axes(const table_axis& x, const table_axis& y);
 
-    QList<double> values;    // row-major; an empty cell holds 0
-    QList<bool> empty_flags; // parallel to values
-    table_axis x_axis;       // no breakpoints for a table over Y alone
-    table_axis y_axis;
+    QList<double> values_;    // row-major; an empty cell holds 0
+    QList<bool> empty_flags_; // parallel to values
+    table_axis x_axis_;       // no breakpoints for a table over Y alone
+    table_axis y_axis_;
 };

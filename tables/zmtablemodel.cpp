@@ -57,9 +57,9 @@ double linear_map(double a, double b, double c, double d, double v)
 
 zmtablemodel::zmtablemodel()
 {
-    update_timer.setSingleShot(true);
-    update_timer.setInterval(0);
-    connect(&update_timer, &QTimer::timeout, this, &zmtablemodel::do_update, Qt::QueuedConnection);
+    update_timer_.setSingleShot(true);
+    update_timer_.setInterval(0);
+    connect(&update_timer_, &QTimer::timeout, this, &zmtablemodel::do_update, Qt::QueuedConnection);
 }
 
 zmtablemodel::~zmtablemodel() = default;
@@ -183,21 +183,21 @@ bool zmtablemodel::is_inside(int row, int col) const
 
 void zmtablemodel::clear_selection()
 {
-    selection.clear();
+    selection_.clear();
     mark_selection_changed();
 }
 
 void zmtablemodel::select_all()
 {
-    selection = {cell_range{0, 0, get_column_count(), get_row_count()}};
+    selection_ = {cell_range{0, 0, get_column_count(), get_row_count()}};
     mark_selection_changed();
 }
 
 void zmtablemodel::add_selection(const cell_range& range, bool replace)
 {
     if (replace)
-        selection.clear();
-    selection.append(range);
+        selection_.clear();
+    selection_.append(range);
     mark_selection_changed();
 }
 
@@ -208,21 +208,21 @@ void zmtablemodel::select_cell(int row, int col, bool replace)
 
 bool zmtablemodel::is_selected(int row, int col) const
 {
-    return std::any_of(selection.cbegin(), selection.cend(),
+    return std::any_of(selection_.cbegin(), selection_.cend(),
                        [row, col](const cell_range& range) { return range.contains(row, col); });
 }
 
 cell_range zmtablemodel::get_last_selection() const
 {
-    return selection.isEmpty() ? cell_range{0, 0, 1, 1} : selection.last();
+    return selection_.isEmpty() ? cell_range{0, 0, 1, 1} : selection_.last();
 }
 
 cell_coord zmtablemodel::get_selection_origin() const
 {
-    if (selection.isEmpty())
+    if (selection_.isEmpty())
         return {0, 0};
     cell_coord origin{get_column_count(), get_row_count()};
-    for (const cell_range& range : selection)
+    for (const cell_range& range : selection_)
     {
         if (!(range.col >= origin.col && range.row >= origin.row))
             origin = {range.col, range.row};
@@ -234,7 +234,7 @@ QList<cell_coord> zmtablemodel::get_selected_cells() const
 {
     QList<cell_coord> cells;
     QSet<cell_coord> seen;
-    for (const cell_range& range : selection)
+    for (const cell_range& range : selection_)
     {
         for (const cell_coord& cell : range.to_cells())
         {
@@ -381,8 +381,8 @@ QStringList zmtablemodel::get_column_labels() const
 QString zmtablemodel::selection_to_text() const
 {
     const QList<cell_range> ranges =
-        selection.isEmpty() ? QList<cell_range>{cell_range{0, 0, get_column_count(), get_row_count()}}
-                            : selection;
+        selection_.isEmpty() ? QList<cell_range>{cell_range{0, 0, get_column_count(), get_row_count()}}
+                             : selection_;
     QStringList lines;
     for (const cell_range& range : ranges)
     {
@@ -418,38 +418,38 @@ void zmtablemodel::do_update()
 {
     // Each flag is cleared only after its signal returns, so a listener's change of the
     // same kind is merged into the one being signalled.
-    if (selection_pending)
+    if (selection_pending_)
     {
         emit selection_changed();
-        selection_pending = false;
+        selection_pending_ = false;
     }
-    if (geometry_pending)
+    if (geometry_pending_)
     {
         emit geometry_changed();
-        geometry_pending = false;
-        data_pending = false;
+        geometry_pending_ = false;
+        data_pending_ = false;
     }
-    else if (data_pending)
+    else if (data_pending_)
     {
         emit data_changed();
-        data_pending = false;
+        data_pending_ = false;
     }
 }
 
 void zmtablemodel::mark_selection_changed()
 {
-    selection_pending = true;
-    update_timer.start();
+    selection_pending_ = true;
+    update_timer_.start();
 }
 
 void zmtablemodel::mark_data_changed()
 {
-    data_pending = true;
-    update_timer.start();
+    data_pending_ = true;
+    update_timer_.start();
 }
 
 void zmtablemodel::mark_geometry_changed()
 {
-    geometry_pending = true;
-    update_timer.start();
+    geometry_pending_ = true;
+    update_timer_.start();
 }

@@ -91,7 +91,7 @@ public:
     void select_all();
     void add_selection(const cell_range& range, bool replace);
     void select_cell(int row, int col, bool replace);
-    bool has_selection() const { return !selection.isEmpty(); }
+    bool has_selection() const { return !selection_.isEmpty(); }
     bool is_selected(int row, int col) const;
     cell_range get_last_selection() const;
     cell_coord get_selection_origin() const;
@@ -126,9 +126,9 @@ protected:
     bool is_inside(int row, int col) const;
 
 private:
-    QList<cell_range> selection;
-    bool selection_pending = false;
-    bool data_pending = false;
-    bool geometry_pending = false;
-    QTimer update_timer;
+    QList<cell_range> selection_;
+    bool selection_pending_ = false;
+    bool data_pending_ = false;
+    bool geometry_pending_ = false;
+    QTimer update_timer_;
 };

@@ -12,69 +12,69 @@ double label_number(const QString& label)
 } // namespace
 
 zmtablemodelqtproxy::zmtablemodelqtproxy(zmtablemodel* model, QObject* parent)
-    : QAbstractTableModel(parent), model(model)
+    : QAbstractTableModel(parent), model_(model)
 {
 }
 
 void zmtablemodelqtproxy::set_model(zmtablemodel* new_model)
 {
     beginResetModel();
-    model = new_model;
-    headers_parsed = false;
+    model_ = new_model;
+    headers_parsed_ = false;
     endResetModel();
 }
 
 int zmtablemodelqtproxy::rowCount(const QModelIndex&) const
 {
-    return model ? model->get_row_count() : 0;
+    return model_ ? model_->get_row_count() : 0;
 }
 
 int zmtablemodelqtproxy::columnCount(const QModelIndex&) const
 {
-    return model ? model->get_column_count() : 0;
+    return model_ ? model_->get_column_count() : 0;
 }
 
 QVariant zmtablemodelqtproxy::data(const QModelIndex& index, int role) const
 {
-    if (role != Qt::DisplayRole || !model)
+    if (role != Qt::DisplayRole || !model_)
         return {};
-    return model->get_cell_value(index.row(), index.column());
+    return model_->get_cell_value(index.row(), index.column());
 }
 
 QVariant zmtablemodelqtproxy::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (role != Qt::DisplayRole || !model)
+    if (role != Qt::DisplayRole || !model_)
         return {};
-    if (!headers_parsed || column_numbers.size() != model->get_column_count() ||
-        row_numbers.size() != model->get_row_count())
+    if (!headers_parsed_ || column_numbers_.size() != model_->get_column_count() ||
+        row_numbers_.size() != model_->get_row_count())
         parse_headers();
     const bool horizontal = orientation == Qt::Horizontal;
-    const QList<double>& numbers = horizontal ? column_numbers : row_numbers;
+    const QList<double>& numbers = horizontal ? column_numbers_ : row_numbers_;
     if (section >= 0 && section < numbers.size())
         return numbers.at(section);
-    return label_number(horizontal ? model->get_column_label(section) : model->get_row_label(section));
+    return label_number(horizontal ? model_->get_column_label(section) : model_->get_row_label(section));
 }
 
 void zmtablemodelqtproxy::parse_headers() const
 {
-    column_numbers.resize(model->get_column_count());
-    for (int col = 0; col < column_numbers.size(); ++col)
-        column_numbers[col] = label_number(model->get_column_label(col));
-    row_numbers.resize(model->get_row_count());
-    for (int row = 0; row < row_numbers.size(); ++row)
-        row_numbers[row] = label_number(model->get_row_label(row));
-    headers_parsed = true;
+    column_numbers_.resize(model_->get_column_count());
+    for (int col = 0; col < column_numbers_.size(); ++col)
+        column_numbers_[col] = label_number(model_->get_column_label(col));
+    row_numbers_.resize(model_->get_row_count());
+    for (int row = 0; row < row_numbers_.size(); ++row)
+        row_numbers_[row] = label_number(model_->get_row_label(row));
+    headers_parsed_ = true;
 }
 
 void zmtablemodelqtproxy::_emit_change_sig()
 {
-    headers_parsed = false;
+    headers_parsed_ = false;
     emit_whole_table_changed();
 }
 
 void zmtablemodelqtproxy::_emit_change_sig_2()
 {
-    headers_parsed = false;
+    headers_parsed_ = false;
     emit layoutChanged();
     emit_whole_table_changed();
 }

@@ -20,7 +20,7 @@ public:
 
     // The table must outlive every consumer that reads through this adapter.
     void set_model(zmtablemodel* model);
-    zmtablemodel* get_model() const { return model; }
+    zmtablemodel* get_model() const { return model_; }
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -37,10 +37,10 @@ private:
     void emit_whole_table_changed();
     void parse_headers() const;
 
-    QPointer<zmtablemodel> model; // not owned
+    QPointer<zmtablemodel> model_; // not owned
     // Labels as numbers; the surface asks for a header once per cell, and parsing a
     // label costs more than reading the cell.
-    mutable QList<double> column_numbers;
-    mutable QList<double> row_numbers;
-    mutable bool headers_parsed = false;
+    mutable QList<double> column_numbers_;
+    mutable QList<double> row_numbers_;
+    mutable bool headers_parsed_ = false;
 };

@@ -86,7 +86,7 @@ class tst_analysis_run : public QObject
 {
     Q_OBJECT
 
-    std::map<QString, std::unique_ptr<zmdatalog>> long_logs; // built once per kind of stamps
+    std::map<QString, std::unique_ptr<zmdatalog>> long_logs_; // built once per kind of stamps
 
 private slots:
     void initTestCase() { QLoggingCategory::setFilterRules("korvane.regression.debug=false"); }
@@ -190,7 +190,7 @@ private slots:
         QFETCH(double, lag);
         QFETCH(bool, all_outside);
         constexpr int rows = 300000;
-        std::unique_ptr<zmdatalog>& log = long_logs[stamps];
+        std::unique_ptr<zmdatalog>& log = long_logs_[stamps];
         if (!log)
         {
             QByteArray text = "T,V\n";

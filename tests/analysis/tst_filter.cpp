@@ -13,20 +13,20 @@ const double not_a_number = std::numeric_limits<double>::quiet_NaN();
 class two_columns : public zmtablemodel
 {
 public:
-    two_columns(const QList<double>& a, const QList<double>& b) : m_a(a), m_b(b) {}
+    two_columns(const QList<double>& a, const QList<double>& b) : a_(a), b_(b) {}
     table_kind get_table_kind() const override { return table_kind::flat_list; }
     int get_column_count() const override { return 2; }
-    int get_row_count() const override { return int(m_a.size()); }
+    int get_row_count() const override { return int(a_.size()); }
     QString get_column_label(int col) const override { return col == 0 ? "A" : "B"; }
     QString get_cell_text(int row, int col) const override
     {
         return QString::number(get_cell_value(row, col));
     }
-    double get_cell_value(int row, int col) const override { return (col == 0 ? m_a : m_b).value(row); }
+    double get_cell_value(int row, int col) const override { return (col == 0 ? a_ : b_).value(row); }
 
 private:
-    QList<double> m_a;
-    QList<double> m_b;
+    QList<double> a_;
+    QList<double> b_;
 };
 } // namespace
 

@@ -35,31 +35,31 @@ private slots:
     void analysis_clone_and_delete()
     {
         open_main_window();
-        module* first = add_log(*window, "X,Y,V\n1,2,3\n", "first");
-        module* second = add_log(*window, "X,Y,V,W\n4,5,6,7\n", "second");
+        module* first = add_log(*window_, "X,Y,V\n1,2,3\n", "first");
+        module* second = add_log(*window_, "X,Y,V,W\n4,5,6,7\n", "second");
 
-        select_modules(*window, {first, second});
-        click(*window, "analysis_btn");
-        QCOMPARE(window->get_selected_modules().size(), 1);
-        module* analysis = window->get_selected_modules().first();
+        select_modules(*window_, {first, second});
+        click(*window_, "analysis_btn");
+        QCOMPARE(window_->get_selected_modules().size(), 1);
+        module* analysis = window_->get_selected_modules().first();
         QVERIFY(qobject_cast<module_analyzer*>(analysis));
         QCOMPARE(analysis->get_name(), QString("Not Configured."));
-        QCOMPARE(window->get_sources(analysis), QList<module*>({first, second}));
+        QCOMPARE(window_->get_sources(analysis), QList<module*>({first, second}));
 
-        click(*window, "clone_btn");
-        module* copy = window->get_selected_modules().first();
+        click(*window_, "clone_btn");
+        module* copy = window_->get_selected_modules().first();
         QVERIFY(copy != analysis);
         QCOMPARE(copy->get_name(), QString("Not Configured. Copy"));
-        QCOMPARE(window->get_sources(copy), QList<module*>({first, second}));
+        QCOMPARE(window_->get_sources(copy), QList<module*>({first, second}));
 
         QString informative;
-        script->on_dialog(press_button(QMessageBox::Ok, &informative));
-        select_modules(*window, {first});
-        click(*window, "delete_btn");
+        script_->on_dialog(press_button(QMessageBox::Ok, &informative));
+        select_modules(*window_, {first});
+        click(*window_, "delete_btn");
         QCOMPARE(informative, QString("If you delete it, they will also be removed:\n"
                                       "*first\n*Not Configured.\n*Not Configured. Copy\nAre you sure?"));
-        QCOMPARE(window->get_modules(), QList<module*>({second}));
-        QVERIFY2(script->ok(), qPrintable(script->failure()));
+        QCOMPARE(window_->get_modules(), QList<module*>({second}));
+        QVERIFY2(script_->ok(), qPrintable(script_->failure()));
     }
 };
 

@@ -149,12 +149,12 @@ class tst_module_analyzer : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<zmdatalog> log_a;
-    std::unique_ptr<zmdatalog> log_b;
+    std::unique_ptr<zmdatalog> log_a_;
+    std::unique_ptr<zmdatalog> log_b_;
     // Below every test's own answers: a modal nobody expected fails the test instead of hanging it.
-    std::unique_ptr<modal_script> unexpected;
+    std::unique_ptr<modal_script> unexpected_;
 
-    QList<zmdatalog*> logs() const { return {log_a.get(), log_b.get()}; }
+    QList<zmdatalog*> logs() const { return {log_a_.get(), log_b_.get()}; }
 
     // Laid out over X and Y with the value column V; no run reports anything.
     std::unique_ptr<module_analyzer> configured()
@@ -183,18 +183,18 @@ private slots:
     void init()
     {
         QLoggingCategory::setFilterRules("korvane.regression.debug=false");
-        unexpected = std::make_unique<modal_script>();
-        log_a = named_log(first_log, "first");
-        log_b = named_log(second_log, "second");
+        unexpected_ = std::make_unique<modal_script>();
+        log_a_ = named_log(first_log, "first");
+        log_b_ = named_log(second_log, "second");
         // The logs' own change signals of the load, out of the way of the runs counted below.
         QCoreApplication::processEvents();
     }
     void cleanup()
     {
-        log_a.reset();
-        log_b.reset();
-        const QString failure = unexpected->failure();
-        unexpected.reset();
+        log_a_.reset();
+        log_b_.reset();
+        const QString failure = unexpected_->failure();
+        unexpected_.reset();
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
     }
 
@@ -330,7 +330,7 @@ private slots:
             {"min count", [&] { part<QSpinBox>(*m, "mincount_box")->stepUp(); }, 1},
             {"value column", [&] { part<column_button>(*m, "data_selector")->set_column("F"); }, 1},
             {"layout", [&] { m->apply_layout({}, y_axis); }, 1},
-            {"source change", [&] { log_a->set_log_name("renamed"), emit log_a->data_changed(); }, 1},
+            {"source change", [&] { log_a_->set_log_name("renamed"), emit log_a_->data_changed(); }, 1},
             {"display",
              [&]
              {
@@ -549,8 +549,8 @@ private slots:
         doubled.set_equation("A*2");
         dyncol_list with_d;
         with_d.append_column(doubled);
-        log_a->reload_dynamic_columns(with_d);
-        log_b->reload_dynamic_columns(with_d);
+        log_a_->reload_dynamic_columns(with_d);
+        log_b_->reload_dynamic_columns(with_d);
         QCoreApplication::processEvents();
         auto m = std::make_unique<module_analyzer>(logs());
         m->apply_layout(x_axis, y_axis);
@@ -568,8 +568,8 @@ private slots:
                     under_cursor += QApplication::overrideCursor() != nullptr;
                     return int(QMessageBox::Ok);
                 });
-        log_a->reload_dynamic_columns(dyncol_list());
-        log_b->reload_dynamic_columns(dyncol_list());
+        log_a_->reload_dynamic_columns(dyncol_list());
+        log_b_->reload_dynamic_columns(dyncol_list());
         QTRY_VERIFY(error_boxes(script) >= 2);
         QCoreApplication::processEvents();
         QVERIFY(script.seen().first().contains("Could not refactor for log first"));
@@ -618,7 +618,7 @@ private slots:
                     under_cursor += QApplication::overrideCursor() != nullptr;
                     return int(QMessageBox::Ok);
                 });
-        QMetaObject::invokeMethod(log_a.get(), "data_changed", Qt::QueuedConnection);
+        QMetaObject::invokeMethod(log_a_.get(), "data_changed", Qt::QueuedConnection);
         m->analyze();
         QCOMPARE(error_boxes(pass), 2);
         QCOMPARE(under_cursor, 0);
@@ -711,7 +711,7 @@ private slots:
 
         // A source log deleted first: later runs use the logs that are left.
         auto m = configured();
-        log_b.reset();
+        log_b_.reset();
         modal_script script;
         part<QSpinBox>(*m, "mincount_box")->setValue(1);
         QVERIFY(script.ok());
@@ -720,7 +720,7 @@ private slots:
         direct.set_data_column("V");
         direct.set_strict_range(true);
         direct.set_minimum_count(1);
-        direct.analyze({log_a.get()});
+        direct.analyze({log_a_.get()});
         QCOMPARE(cells_of(*m->get_model()), cells_of(direct));
         std::unique_ptr<module> copy(m->clone());
         QVERIFY(copy);

@@ -14,13 +14,13 @@ class tst_advanced : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<temp_database> db;
-    std::unique_ptr<modal_script> script;
-    std::unique_ptr<MainWindow> window;
+    std::unique_ptr<temp_database> db_;
+    std::unique_ptr<modal_script> script_;
+    std::unique_ptr<MainWindow> window_;
 
     QWidget* open_console()
     {
-        QTest::mouseClick(window->findChild<QToolButton*>("advanced_btn"), Qt::LeftButton);
+        QTest::mouseClick(window_->findChild<QToolButton*>("advanced_btn"), Qt::LeftButton);
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w->objectName() == "advanced" && w->isVisible())
                 return w;
@@ -39,19 +39,19 @@ class tst_advanced : public QObject
 private slots:
     void init()
     {
-        db = std::make_unique<temp_database>();
-        QVERIFY(db->ok());
-        script = std::make_unique<modal_script>();
-        window = std::make_unique<MainWindow>();
-        window->show();
+        db_ = std::make_unique<temp_database>();
+        QVERIFY(db_->ok());
+        script_ = std::make_unique<modal_script>();
+        window_ = std::make_unique<MainWindow>();
+        window_->show();
     }
 
     void cleanup()
     {
-        window.reset();
-        QVERIFY2(script->ok(), qPrintable(script->failure()));
-        script.reset();
-        db.reset();
+        window_.reset();
+        QVERIFY2(script_->ok(), qPrintable(script_->failure()));
+        script_.reset();
+        db_.reset();
     }
 
     void console_opens_on_the_empty_page()
@@ -92,7 +92,7 @@ private slots:
             QCOMPARE(out, answer);
         else
             QVERIFY2(out.contains(answer), qPrintable(out));
-        QVERIFY(script->seen().isEmpty()); // a failed statement shows no dialog
+        QVERIFY(script_->seen().isEmpty()); // a failed statement shows no dialog
     }
 
     // The button also brings back a console that the user minimized, as it was before.

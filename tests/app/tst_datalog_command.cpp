@@ -76,14 +76,14 @@ class tst_datalog_command : public QObject, main_window_fixture
 {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<QTemporaryDir> dir_;
 
     QStringList write_files(const QStringList& names)
     {
         QStringList paths;
         for (const QString& name : names)
         {
-            QFile file(dir->filePath(name));
+            QFile file(dir_->filePath(name));
             if (!file.open(QIODevice::WriteOnly))
                 qFatal("cannot write %s", qPrintable(file.fileName()));
             file.write(text_for(name));
@@ -92,19 +92,19 @@ class tst_datalog_command : public QObject, main_window_fixture
         return paths;
     }
 
-    QListWidget* list() const { return window->findChild<QListWidget*>("list"); }
+    QListWidget* list() const { return window_->findChild<QListWidget*>("list"); }
 
     QStringList module_names() const
     {
         QStringList names;
-        for (const module* m : window->get_modules())
+        for (const module* m : window_->get_modules())
             names.append(m->get_name());
         return names;
     }
 
     void press_datalog()
     {
-        QTest::mouseClick(window->findChild<QToolButton*>("datalog_btn"), Qt::LeftButton);
+        QTest::mouseClick(window_->findChild<QToolButton*>("datalog_btn"), Qt::LeftButton);
     }
 
     // Runs `during` each time a log module joins the list, inside the command.
@@ -116,7 +116,7 @@ class tst_datalog_command : public QObject, main_window_fixture
 private slots:
     void init()
     {
-        dir = std::make_unique<QTemporaryDir>();
+        dir_ = std::make_unique<QTemporaryDir>();
         open_main_window(QSize());
     }
 
@@ -124,7 +124,7 @@ private slots:
     {
         close_main_window();
         QVERIFY(!QGuiApplication::overrideCursor());
-        dir.reset();
+        dir_.reset();
     }
 
     void loads_every_file_and_reports_failures_once_data()
@@ -153,20 +153,20 @@ private slots:
         set_config("LAST_LOG_DIR", last_dir.path());
 
         file_dialog_request request;
-        script->on_dialog(pick_files(paths, &request));
-        script->on_dialog(answer_load_dialog("ok_btn"));
+        script_->on_dialog(pick_files(paths, &request));
+        script_->on_dialog(answer_load_dialog("ok_btn"));
         window_state at_summary;
         QString summary;
         if (!failed.isEmpty())
-            script->on_dialog(
+            script_->on_dialog(
                 [&](QDialog* box)
                 {
-                    at_summary = window_state::of(*window);
+                    at_summary = window_state::of(*window_);
                     summary = qobject_cast<QMessageBox*>(box)->text();
                     return int(QMessageBox::Ok);
                 });
         QList<window_state> while_loading;
-        on_module_added([&] { while_loading.append(window_state::of(*window)); });
+        on_module_added([&] { while_loading.append(window_state::of(*window_)); });
 
         press_datalog();
 
@@ -174,16 +174,16 @@ private slots:
         QCOMPARE(request.directory, last_dir.path());
         QVERIFY(!request.native);
         QVERIFY(request.several_existing_files);
-        QCOMPARE(get_config("LAST_LOG_DIR", QVariant()).toString(), dir->path());
+        QCOMPARE(get_config("LAST_LOG_DIR", QVariant()).toString(), dir_->path());
 
         QCOMPARE(module_names(), modules);
-        for (zmdatalog* log : window->get_datalogs())
+        for (zmdatalog* log : window_->get_datalogs())
         {
             QCOMPARE(log->get_row_count(), records);
             QVERIFY(modules.contains(log->get_x_axis_name()));
         }
         if (!modules.isEmpty())
-            QCOMPARE(window->get_selected_modules(), QList<module*>{window->get_modules().last()});
+            QCOMPARE(window_->get_selected_modules(), QList<module*>{window_->get_modules().last()});
 
         QCOMPARE(while_loading.size(), modules.size());
         for (int i = 0; i < while_loading.size(); ++i)
@@ -195,7 +195,7 @@ private slots:
 
         QStringList entries;
         for (const QString& name : failed)
-            entries.append(dir->filePath(name) + ":\n" + errors_for(name));
+            entries.append(dir_->filePath(name) + ":\n" + errors_for(name));
         QCOMPARE(summary, failed.isEmpty() ? QString() : summary_head + entries.join('\n'));
         if (!failed.isEmpty())
         {
@@ -204,7 +204,7 @@ private slots:
             QCOMPARE(at_summary.progress_label, QString());
         }
         QVERIFY(!shown_window<QProgressDialog>());
-        QVERIFY(window->centralWidget()->isEnabled());
+        QVERIFY(window_->centralWidget()->isEnabled());
     }
 
     void cancelling_changes_nothing_data()
@@ -219,21 +219,21 @@ private slots:
         const QStringList paths = write_files({"a.csv"});
         if (pick_a_file)
         {
-            script->on_dialog(pick_files(paths));
-            script->on_dialog(answer_load_dialog("cancel_btn"));
+            script_->on_dialog(pick_files(paths));
+            script_->on_dialog(answer_load_dialog("cancel_btn"));
         }
         else
         {
-            script->on_dialog(reject_dialog());
+            script_->on_dialog(reject_dialog());
         }
 
         press_datalog();
 
-        QVERIFY(window->get_modules().isEmpty());
+        QVERIFY(window_->get_modules().isEmpty());
         QCOMPARE(list()->count(), 0);
-        QCOMPARE(get_config("LAST_LOG_DIR", QVariant()).toString(), pick_a_file ? dir->path() : QString());
+        QCOMPARE(get_config("LAST_LOG_DIR", QVariant()).toString(), pick_a_file ? dir_->path() : QString());
         QCOMPARE(get_config("LAST_DATALOG_FORMAT", QString()).toString(), QString());
-        QVERIFY(window->centralWidget()->isEnabled());
+        QVERIFY(window_->centralWidget()->isEnabled());
     }
 
     void options_of_the_load_dialog_apply_to_every_file()
@@ -245,17 +245,17 @@ private slots:
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write("exported by a logger\nt;v\n1;2\n3;4\n");
         }
-        script->on_dialog(pick_files(paths));
-        script->on_dialog(answer_load_dialog("ok_btn",
-                                             [](QDialog* d)
-                                             {
-                                                 // A semicolon file read with commas: one column.
-                                                 d->findChild<QSpinBox*>("data_line_box")->setValue(2);
-                                                 d->findChild<QSpinBox*>("header_line_box")->setValue(1);
-                                             }));
+        script_->on_dialog(pick_files(paths));
+        script_->on_dialog(answer_load_dialog("ok_btn",
+                                              [](QDialog* d)
+                                              {
+                                                  // A semicolon file read with commas: one column.
+                                                  d->findChild<QSpinBox*>("data_line_box")->setValue(2);
+                                                  d->findChild<QSpinBox*>("header_line_box")->setValue(1);
+                                              }));
         press_datalog();
 
-        const QList<zmdatalog*> logs = window->get_datalogs();
+        const QList<zmdatalog*> logs = window_->get_datalogs();
         QCOMPARE(logs.size(), 2);
         for (const zmdatalog* log : logs)
         {
@@ -268,8 +268,8 @@ private slots:
     void stop_ends_before_the_next_file()
     {
         const QStringList paths = write_files({"a.csv", "b.csv", "c.csv"});
-        script->on_dialog(pick_files(paths));
-        script->on_dialog(answer_load_dialog("ok_btn"));
+        script_->on_dialog(pick_files(paths));
+        script_->on_dialog(answer_load_dialog("ok_btn"));
         QString pressed;
         on_module_added(
             [&]
@@ -316,8 +316,8 @@ private slots:
         if (!QFile::exists(path))
             QSKIP("the real-world sample logs are not available");
 
-        script->on_dialog(pick_files({path}));
-        script->on_dialog(
+        script_->on_dialog(pick_files({path}));
+        script_->on_dialog(
             answer_load_dialog("ok_btn",
                                [tabs, header, data](QDialog* d)
                                {
@@ -329,7 +329,7 @@ private slots:
                                }));
         press_datalog();
 
-        const QList<zmdatalog*> logs = window->get_datalogs();
+        const QList<zmdatalog*> logs = window_->get_datalogs();
         QCOMPARE(logs.size(), 1);
         const zmdatalog* log = logs.first();
         QCOMPARE(log->get_column_count(), columns);
@@ -358,12 +358,12 @@ private slots:
         if (stored.isValid())
             set_config("DYNCOL", stored);
         const QStringList paths = write_files({"a.csv", "b.csv"});
-        script->on_dialog(pick_files(paths));
-        script->on_dialog(answer_load_dialog("ok_btn"));
+        script_->on_dialog(pick_files(paths));
+        script_->on_dialog(answer_load_dialog("ok_btn"));
 
         press_datalog();
 
-        const QList<zmdatalog*> logs = window->get_datalogs();
+        const QList<zmdatalog*> logs = window_->get_datalogs();
         QCOMPARE(logs.size(), 2);
         for (const zmdatalog* log : logs)
         {

@@ -100,17 +100,17 @@ class tst_dynamic_col_command : public QObject, main_window_fixture
 {
     Q_OBJECT
 
-    std::unique_ptr<log_fixture> later_file;
+    std::unique_ptr<log_fixture> later_file_;
 
     zmdatalog* add_log(const QByteArray& text, const QString& name)
     {
         auto log = load_log(text);
         zmdatalog* added = log.get();
-        window->add_module(new module_datalog(std::move(log), name));
+        window_->add_module(new module_datalog(std::move(log), name));
         return added;
     }
 
-    void press() { QTest::mouseClick(window->findChild<QToolButton*>("dynamic_col_btn"), Qt::LeftButton); }
+    void press() { QTest::mouseClick(window_->findChild<QToolButton*>("dynamic_col_btn"), Qt::LeftButton); }
 
 private slots:
     void init() { open_main_window(QSize()); }
@@ -118,14 +118,14 @@ private slots:
     void cleanup()
     {
         close_main_window();
-        later_file.reset();
+        later_file_.reset();
     }
 
     void without_logs_only_the_message()
     {
-        window->add_module(new module_table);
+        window_->add_module(new module_table);
         QString shown;
-        script->on_dialog(
+        script_->on_dialog(
             [&](QDialog* box)
             {
                 shown = qobject_cast<QMessageBox*>(box)->text();
@@ -133,7 +133,7 @@ private slots:
             });
         press();
         QCOMPARE(shown, QString("This feature requires logs to be loaded to acquire column names."));
-        QCOMPARE(script->seen().size(), 1);
+        QCOMPARE(script_->seen().size(), 1);
         QVERIFY(get_config("DYNCOL", QVariant()).isNull());
     }
 
@@ -142,10 +142,10 @@ private slots:
         set_config("DYNCOL", stored_boost());
         zmdatalog* a = add_log(with_map, "a");
         zmdatalog* b = add_log(without_map, "b");
-        script->on_dialog(
+        script_->on_dialog(
             [this](QDialog* dialog)
             {
-                edit_definitions(dialog, *script);
+                edit_definitions(dialog, *script_);
                 QTest::mouseClick(dialog->findChild<QPushButton*>("save_btn"), Qt::LeftButton);
                 return dialog->result();
             });
@@ -177,11 +177,11 @@ private slots:
         QCOMPARE(stored.get_column(1)->get_equation(), QString("7"));
 
         // A log loaded afterwards reads the stored definitions.
-        later_file = std::make_unique<log_fixture>(with_map, "later.csv");
-        script->on_dialog(pick_files({later_file->path()}));
-        script->on_dialog(answer_load_dialog("ok_btn"));
-        QTest::mouseClick(window->findChild<QToolButton*>("datalog_btn"), Qt::LeftButton);
-        const QList<zmdatalog*> logs = window->get_datalogs();
+        later_file_ = std::make_unique<log_fixture>(with_map, "later.csv");
+        script_->on_dialog(pick_files({later_file_->path()}));
+        script_->on_dialog(answer_load_dialog("ok_btn"));
+        QTest::mouseClick(window_->findChild<QToolButton*>("datalog_btn"), Qt::LeftButton);
+        const QList<zmdatalog*> logs = window_->get_datalogs();
         QCOMPARE(logs.size(), 3);
         QCOMPARE(values_of(logs.last(), "Boost"), (QList<double>{100, 160}));
     }
@@ -193,10 +193,10 @@ private slots:
         zmdatalog* a = add_log(with_map, "a");
         a->reload_dynamic_columns(stored_list());
         zmdatalog* b = add_log(without_map, "b");
-        script->on_dialog(
+        script_->on_dialog(
             [this](QDialog* dialog)
             {
-                edit_definitions(dialog, *script);
+                edit_definitions(dialog, *script_);
                 QTest::mouseClick(dialog->findChild<QPushButton*>("cancel_btn"), Qt::LeftButton);
                 return dialog->result();
             });

@@ -37,22 +37,22 @@ class tst_mainwindow : public QObject, main_window_fixture
 {
     Q_OBJECT
 
-    QStringList deleted;
+    QStringList deleted_;
 
     fake_module* add(module_kind kind, bool with_model, const QString& name,
                      const QList<module*>& sources = {})
     {
-        auto* m = new fake_module(kind, with_model, name, &deleted);
+        auto* m = new fake_module(kind, with_model, name, &deleted_);
         for (module* source : sources)
             source->add_dependant(m);
-        window->add_module(m);
+        window_->add_module(m);
         return m;
     }
 
 private slots:
     void init()
     {
-        deleted.clear();
+        deleted_.clear();
         open_main_window();
     }
 
@@ -60,13 +60,13 @@ private slots:
 
     void window_names_itself()
     {
-        QCOMPARE(window->windowTitle(), QString("korvane"));
-        QVERIFY(!window->windowIcon().isNull());
+        QCOMPARE(window_->windowTitle(), QString("korvane"));
+        QVERIFY(!window_->windowIcon().isNull());
         QCOMPARE(QCoreApplication::organizationName(), QString("dunmere"));
         QCOMPARE(QCoreApplication::applicationName(), QString("korvane"));
         QCOMPARE(QCoreApplication::applicationVersion(), QString("v1.8BETA"));
-        QCOMPARE(list_of(*window)->dragDropMode(), QAbstractItemView::InternalMove);
-        QCOMPARE(list_of(*window)->selectionMode(), QAbstractItemView::ExtendedSelection);
+        QCOMPARE(list_of(*window_)->dragDropMode(), QAbstractItemView::InternalMove);
+        QCOMPARE(list_of(*window_)->selectionMode(), QAbstractItemView::ExtendedSelection);
     }
 
     void buttons_data()
@@ -119,7 +119,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, text);
         QFETCH(QString, tooltip);
-        QToolButton* b = button(*window, qPrintable(name));
+        QToolButton* b = button(*window_, qPrintable(name));
         QVERIFY(b);
         QCOMPARE(b->text(), text);
         QVERIFY(!b->icon().isNull());
@@ -135,7 +135,7 @@ private slots:
         QCOMPARE(get_config("SPLIT_A", -1).toInt(), 271);
         QCOMPARE(get_config("SPLIT_B", -1).toInt(), 893);
 
-        auto* splitter = window->findChild<QSplitter*>("splitter");
+        auto* splitter = window_->findChild<QSplitter*>("splitter");
         QWidget* handle = splitter->handle(1);
         const QPoint grip = handle->rect().center();
         QTest::mousePress(handle, Qt::LeftButton, {}, grip);
@@ -146,9 +146,9 @@ private slots:
         QCOMPARE(get_config("SPLIT_A", -1).toInt(), moved.at(0));
         QCOMPARE(get_config("SPLIT_B", -1).toInt(), moved.at(1));
 
-        window.reset();
+        window_.reset();
         show_main_window();
-        QCOMPARE(window->findChild<QSplitter*>("splitter")->sizes(), moved);
+        QCOMPARE(window_->findChild<QSplitter*>("splitter")->sizes(), moved);
     }
 
     void enabling_rule_data()
@@ -189,32 +189,32 @@ private slots:
             chosen.append(add(kind, c != 'G', QString(c)));
         }
         add(module_kind::table, true, "unselected");
-        select_modules(*window, chosen);
-        QCOMPARE(window->get_selected_modules().size(), chosen.size());
+        select_modules(*window_, chosen);
+        QCOMPARE(window_->get_selected_modules().size(), chosen.size());
         QString actual;
         for (const char* name :
              {"delete_btn", "analysis_btn", "graph_btn", "graph_2d_btn", "table_btn", "compare_btn"})
-            actual += button(*window, name)->isEnabled() ? '1' : '0';
+            actual += button(*window_, name)->isEnabled() ? '1' : '0';
         QCOMPARE(actual, enabled);
         for (const char* name : {"datalog_btn", "clone_btn", "dynamic_col_btn", "advanced_btn", "about_btn"})
-            QVERIFY(button(*window, name)->isEnabled());
+            QVERIFY(button(*window_, name)->isEnabled());
     }
 
     void add_module_selects_and_shows_it_alone()
     {
-        auto* display = window->findChild<module_container_widget*>("display");
+        auto* display = window_->findChild<module_container_widget*>("display");
         module* log = add(module_kind::datalog, true, "log");
         module* table = add(module_kind::table, true, "table");
-        QCOMPARE(window->get_modules(), (QList<module*>{log, table}));
-        QCOMPARE(window->get_selected_modules(), QList<module*>{table});
+        QCOMPARE(window_->get_modules(), (QList<module*>{log, table}));
+        QCOMPARE(window_->get_selected_modules(), QList<module*>{table});
         QCOMPARE(display->get_visible_modules(), QList<module*>{table});
         QCOMPARE(table->geometry(), display->rect());
         QCOMPARE(log->get_id() + 1, table->get_id());
-        QCOMPARE(window->get_module(log->get_list_item()), log);
+        QCOMPARE(window_->get_module(log->get_list_item()), log);
 
-        select_modules(*window, {table, log});
+        select_modules(*window_, {table, log});
         QCOMPARE(display->get_visible_modules(), (QList<module*>{log, table})); // adoption order
-        QCOMPARE(window->get_modules_of_kind(module_kind::datalog), QList<module*>{log});
+        QCOMPARE(window_->get_modules_of_kind(module_kind::datalog), QList<module*>{log});
     }
 
     void datalogs_are_the_logs_of_datalog_modules()
@@ -222,12 +222,12 @@ private slots:
         auto* second = new zmdatalog;
         auto* first = new zmdatalog;
         module* b = new fake_module(module_kind::datalog, std::unique_ptr<zmtablemodel>(second), "b");
-        window->add_module(b);
+        window_->add_module(b);
         add(module_kind::table, true, "table");
-        window->add_module(new fake_module(module_kind::datalog, std::unique_ptr<zmtablemodel>(first), "a"));
-        QListWidget* list = list_of(*window);
+        window_->add_module(new fake_module(module_kind::datalog, std::unique_ptr<zmtablemodel>(first), "a"));
+        QListWidget* list = list_of(*window_);
         list->insertItem(0, list->takeItem(2)); // dragged to the top
-        QCOMPARE(window->get_datalogs(), (QList<zmdatalog*>{first, second}));
+        QCOMPARE(window_->get_datalogs(), (QList<zmdatalog*>{first, second}));
     }
 
     void dependants_are_collected_depth_first()
@@ -239,11 +239,11 @@ private slots:
         module* c = add(module_kind::table, true, "c", {b, a});
         module* g = add(module_kind::graph, true, "g", {a});
         a->add_dependant(999u); // a module deleted long ago
-        QCOMPARE(names_of(window->collect_dependants(log)), (QStringList{"log", "a", "c", "g", "b"}));
-        QCOMPARE(names_of(window->collect_dependants(b)), (QStringList{"b", "c"}));
-        QVERIFY(window->collect_dependants(nullptr).isEmpty());
-        QCOMPARE(window->get_sources(c), (QList<module*>{a, b}));
-        QVERIFY(window->get_sources(log).isEmpty());
+        QCOMPARE(names_of(window_->collect_dependants(log)), (QStringList{"log", "a", "c", "g", "b"}));
+        QCOMPARE(names_of(window_->collect_dependants(b)), (QStringList{"b", "c"}));
+        QVERIFY(window_->collect_dependants(nullptr).isEmpty());
+        QCOMPARE(window_->get_sources(c), (QList<module*>{a, b}));
+        QVERIFY(window_->get_sources(log).isEmpty());
         Q_UNUSED(g);
     }
 
@@ -252,55 +252,55 @@ private slots:
         module* log = add(module_kind::datalog, true, "log");
         module* analysis = add(module_kind::table, true, "analysis", {log});
         add(module_kind::graph, true, "graph", {analysis});
-        select_modules(*window, {log});
+        select_modules(*window_, {log});
         QString informative;
-        script->on_dialog(press_button(QMessageBox::Ok, &informative));
-        click(*window, "delete_btn");
-        QCOMPARE(script->seen(), QStringList{depend_question});
+        script_->on_dialog(press_button(QMessageBox::Ok, &informative));
+        click(*window_, "delete_btn");
+        QCOMPARE(script_->seen(), QStringList{depend_question});
         QCOMPARE(
             informative,
             QString("If you delete it, they will also be removed:\n*log\n*analysis\n*graph\nAre you sure?"));
-        QCOMPARE(deleted, (QStringList{"graph", "analysis", "log"}));
-        QCOMPARE(list_of(*window)->count(), 0);
-        QVERIFY(window->get_modules().isEmpty());
-        QVERIFY(!button(*window, "delete_btn")->isEnabled());
+        QCOMPARE(deleted_, (QStringList{"graph", "analysis", "log"}));
+        QCOMPARE(list_of(*window_)->count(), 0);
+        QVERIFY(window_->get_modules().isEmpty());
+        QVERIFY(!button(*window_, "delete_btn")->isEnabled());
     }
 
     void delete_question_cuts_long_names()
     {
         module* log = add(module_kind::datalog, true, long_name("log"));
         add(module_kind::table, true, "analysis", {log});
-        select_modules(*window, {log});
+        select_modules(*window_, {log});
         QString informative;
-        script->on_dialog(press_button(QMessageBox::Cancel, &informative));
-        click(*window, "delete_btn");
+        script_->on_dialog(press_button(QMessageBox::Cancel, &informative));
+        click(*window_, "delete_btn");
         QCOMPARE(informative, "If you delete it, they will also be removed:\n*" + cut_name(long_name("log")) +
                                   "\n*analysis\nAre you sure?");
-        QCOMPARE(list_of(*window)->item(0)->text(), cut_name(long_name("log")));
+        QCOMPARE(list_of(*window_)->item(0)->text(), cut_name(long_name("log")));
     }
 
     void delete_cancelled_keeps_everything()
     {
         module* log = add(module_kind::datalog, true, "log");
         add(module_kind::table, true, "analysis", {log});
-        select_modules(*window, {log});
-        script->on_dialog(press_button(QMessageBox::Cancel));
-        click(*window, "delete_btn");
-        QVERIFY(deleted.isEmpty());
-        QCOMPARE(window->get_modules().size(), 2);
-        QCOMPARE(window->get_selected_modules(), QList<module*>{log});
+        select_modules(*window_, {log});
+        script_->on_dialog(press_button(QMessageBox::Cancel));
+        click(*window_, "delete_btn");
+        QVERIFY(deleted_.isEmpty());
+        QCOMPARE(window_->get_modules().size(), 2);
+        QCOMPARE(window_->get_selected_modules(), QList<module*>{log});
     }
 
     void delete_without_dependants_asks_nothing()
     {
         module* analysis = add(module_kind::table, true, "analysis");
         module* graph = add(module_kind::graph, true, "graph", {analysis});
-        select_modules(*window, {graph});
-        click(*window, "delete_btn");
-        select_modules(*window, {analysis}); // its only dependant is gone
-        click(*window, "delete_btn");
-        QCOMPARE(deleted, (QStringList{"graph", "analysis"}));
-        QVERIFY(script->seen().isEmpty());
+        select_modules(*window_, {graph});
+        click(*window_, "delete_btn");
+        select_modules(*window_, {analysis}); // its only dependant is gone
+        click(*window_, "delete_btn");
+        QCOMPARE(deleted_, (QStringList{"graph", "analysis"}));
+        QVERIFY(script_->seen().isEmpty());
     }
 
     void delete_keeps_every_dependant_shorter_lived_than_its_sources()
@@ -310,12 +310,12 @@ private slots:
         module* a = add(module_kind::table, true, "a", {log});
         module* b = add(module_kind::table, true, "b", {log});
         add(module_kind::table, true, "c", {a, b});
-        select_modules(*window, {log});
+        select_modules(*window_, {log});
         QString informative;
-        script->on_dialog(press_button(QMessageBox::Ok, &informative));
-        click(*window, "delete_btn");
+        script_->on_dialog(press_button(QMessageBox::Ok, &informative));
+        click(*window_, "delete_btn");
         QVERIFY(informative.contains("*log\n*a\n*c\n*b\n"));
-        QCOMPARE(deleted, (QStringList{"c", "b", "a", "log"}));
+        QCOMPARE(deleted_, (QStringList{"c", "b", "a", "log"}));
     }
 
     void multi_selection_delete_goes_on_until_cancel()
@@ -326,18 +326,18 @@ private slots:
         add(module_kind::table, true, "y analysis", {y});
         module* z = add(module_kind::table, true, "z");
 
-        select_modules(*window, {x, y, z});
-        script->on_dialog(press_button(QMessageBox::Cancel));
-        click(*window, "delete_btn");
-        QVERIFY(deleted.isEmpty()); // Cancel on the first question stops the whole command
-        QCOMPARE(window->get_selected_modules(), (QList<module*>{x, y, z}));
+        select_modules(*window_, {x, y, z});
+        script_->on_dialog(press_button(QMessageBox::Cancel));
+        click(*window_, "delete_btn");
+        QVERIFY(deleted_.isEmpty()); // Cancel on the first question stops the whole command
+        QCOMPARE(window_->get_selected_modules(), (QList<module*>{x, y, z}));
 
-        script->on_dialog(press_button(QMessageBox::Ok));
-        script->on_dialog(press_button(QMessageBox::Cancel));
-        click(*window, "delete_btn");
-        QCOMPARE(deleted, (QStringList{"x analysis", "x"}));
-        QCOMPARE(window->get_selected_modules(), (QList<module*>{y, z}));
-        auto* display = window->findChild<module_container_widget*>("display");
+        script_->on_dialog(press_button(QMessageBox::Ok));
+        script_->on_dialog(press_button(QMessageBox::Cancel));
+        click(*window_, "delete_btn");
+        QCOMPARE(deleted_, (QStringList{"x analysis", "x"}));
+        QCOMPARE(window_->get_selected_modules(), (QList<module*>{y, z}));
+        auto* display = window_->findChild<module_container_widget*>("display");
         QCOMPARE(display->get_visible_modules(), (QList<module*>{y, z}));
     }
 
@@ -346,23 +346,23 @@ private slots:
         module* log = add(module_kind::datalog, true, "log");
         module* analysis = add(module_kind::table, true, "analysis", {log});
         module* other = add(module_kind::table, true, "other");
-        select_modules(*window, {log, analysis, other});
-        script->on_dialog(press_button(QMessageBox::Ok));
-        click(*window, "delete_btn");
-        QCOMPARE(deleted, (QStringList{"analysis", "log", "other"}));
+        select_modules(*window_, {log, analysis, other});
+        script_->on_dialog(press_button(QMessageBox::Ok));
+        click(*window_, "delete_btn");
+        QCOMPARE(deleted_, (QStringList{"analysis", "log", "other"}));
     }
 
     void entry_without_module_stops_delete()
     {
         module* table = add(module_kind::table, true, "table");
-        auto* stray = new QListWidgetItem("stray", list_of(*window));
+        auto* stray = new QListWidgetItem("stray", list_of(*window_));
         stray->setSelected(true);
-        QCOMPARE(window->get_selected_modules(), QList<module*>{table});
-        click(*window, "delete_btn");
-        QCOMPARE(deleted, QStringList{"table"});
-        QCOMPARE(list_of(*window)->count(), 1);
+        QCOMPARE(window_->get_selected_modules(), QList<module*>{table});
+        click(*window_, "delete_btn");
+        QCOMPARE(deleted_, QStringList{"table"});
+        QCOMPARE(list_of(*window_)->count(), 1);
         QVERIFY(stray->isSelected());
-        QVERIFY(!button(*window, "delete_btn")->isEnabled());
+        QVERIFY(!button(*window_, "delete_btn")->isEnabled());
     }
 
     void clone_is_made_from_the_originals_sources()
@@ -370,24 +370,24 @@ private slots:
         module* log = add(module_kind::datalog, true, "log");
         module* analysis = add(module_kind::table, true, "analysis", {log});
         module* graph = add(module_kind::graph, true, "graph", {analysis});
-        select_modules(*window, {analysis});
-        click(*window, "clone_btn");
+        select_modules(*window_, {analysis});
+        click(*window_, "clone_btn");
 
-        const QList<module*> all = window->get_modules();
+        const QList<module*> all = window_->get_modules();
         QCOMPARE(all.size(), 4);
         module* copy = all.last();
         QCOMPARE(copy->get_name(), QString("analysis Copy"));
-        QCOMPARE(window->get_selected_modules(), QList<module*>{copy});
-        QCOMPARE(window->get_sources(copy), QList<module*>{log});
+        QCOMPARE(window_->get_selected_modules(), QList<module*>{copy});
+        QCOMPARE(window_->get_sources(copy), QList<module*>{log});
         QVERIFY(copy->get_dependants().isEmpty()); // the graph is made from the original only
         QCOMPARE(analysis->get_dependants(), QList<quint32>{graph->get_id()});
 
         QString informative;
-        select_modules(*window, {log});
-        script->on_dialog(press_button(QMessageBox::Ok, &informative));
-        click(*window, "delete_btn");
+        select_modules(*window_, {log});
+        script_->on_dialog(press_button(QMessageBox::Ok, &informative));
+        click(*window_, "delete_btn");
         QVERIFY(informative.contains("*log\n*analysis\n*graph\n*analysis Copy\n"));
-        QVERIFY(window->get_modules().isEmpty());
+        QVERIFY(window_->get_modules().isEmpty());
     }
 
     void clone_skips_what_cannot_be_cloned()
@@ -395,26 +395,26 @@ private slots:
         auto* graph = add(module_kind::graph, true, "graph");
         graph->cloneable = false;
         module* table = add(module_kind::table, true, "table");
-        select_modules(*window, {graph, table});
-        click(*window, "clone_btn");
-        QCOMPARE(names_of(window->get_modules()), (QStringList{"graph", "table", "table Copy"}));
+        select_modules(*window_, {graph, table});
+        click(*window_, "clone_btn");
+        QCOMPARE(names_of(window_->get_modules()), (QStringList{"graph", "table", "table Copy"}));
     }
 
     void about_is_an_error_box()
     {
         QMessageBox::Icon icon = QMessageBox::NoIcon;
         QString title;
-        script->on_dialog(
+        script_->on_dialog(
             [&](QDialog* d)
             {
                 icon = qobject_cast<QMessageBox*>(d)->icon();
                 title = d->windowTitle();
                 return int(QMessageBox::Ok);
             });
-        click(*window, "about_btn");
+        click(*window_, "about_btn");
         QCOMPARE(icon, QMessageBox::Critical);
         QCOMPARE(title, QString("Error"));
-        const QStringList lines = script->seen().value(0).split('\n');
+        const QStringList lines = script_->seen().value(0).split('\n');
         QCOMPARE(lines.size(), 4);
         QCOMPARE(lines.first(), QString("Error: There is no real about dialog yet."));
     }
@@ -425,11 +425,11 @@ private slots:
         module* analysis = add(module_kind::table, true, "analysis", {log});
         add(module_kind::graph, true, "graph", {analysis});
         // Dragging an entry changes only the list order.
-        QListWidget* list = list_of(*window);
+        QListWidget* list = list_of(*window_);
         list->insertItem(0, list->takeItem(2));
-        QCOMPARE(names_of(window->get_modules()), (QStringList{"graph", "log", "analysis"}));
-        window.reset();
-        QCOMPARE(deleted, (QStringList{"graph", "analysis", "log"}));
+        QCOMPARE(names_of(window_->get_modules()), (QStringList{"graph", "log", "analysis"}));
+        window_.reset();
+        QCOMPARE(deleted_, (QStringList{"graph", "analysis", "log"}));
     }
 };
 

@@ -57,12 +57,12 @@ private slots:
         open_main_window(QSize());
         auto* source = new module_datalog(
             named_log("t,rpm,map\n0,800,30\n0.5,900,35\n1,1000,40\n", "run1", "t"), "run1");
-        window->add_module(source);
-        QTest::mouseClick(window->findChild<QToolButton*>("graph_2d_btn"), Qt::LeftButton);
-        QCOMPARE(window->get_modules().size(), 2);
-        auto* chart = qobject_cast<module_grapher2d*>(window->get_modules().last());
+        window_->add_module(source);
+        QTest::mouseClick(window_->findChild<QToolButton*>("graph_2d_btn"), Qt::LeftButton);
+        QCOMPARE(window_->get_modules().size(), 2);
+        auto* chart = qobject_cast<module_grapher2d*>(window_->get_modules().last());
         QVERIFY(chart);
-        QCOMPARE(window->get_selected_modules(), QList<module*>{chart});
+        QCOMPARE(window_->get_selected_modules(), QList<module*>{chart});
         QCOMPARE(chart->get_name(), QString("run1 2D Graph"));
         QCOMPARE(source->get_dependants(), QList<quint32>{chart->get_id()});
         QCustomPlot* plot = chart->get_plot();
@@ -72,7 +72,7 @@ private slots:
         QPointer<chart_element_dialog> editor = shown_window<chart_element_dialog>();
         QVERIFY(editor);
         QTest::mouseClick(editor->findChild<QPushButton*>("add_btn"), Qt::LeftButton);
-        pick_column(*script, "rpm");
+        pick_column(*script_, "rpm");
         QTest::mouseClick(editor->get_rows().first()->findChild<column_button*>("col_button"),
                           Qt::LeftButton);
         QTest::mouseClick(editor->findChild<QPushButton*>("ok_btn"), Qt::LeftButton);
@@ -81,13 +81,13 @@ private slots:
         QTRY_VERIFY(!editor);
 
         auto* save_restore = chart->findChild<QPushButton*>("database_btn");
-        script->on_dialog(
+        script_->on_dialog(
             [](QDialog* browser)
             {
                 browser->findChild<QPushButton*>("save_btn")->click();
                 return browser->result();
             });
-        script->on_answer("text", QString("rpm only"));
+        script_->on_answer("text", QString("rpm only"));
         QTest::mouseClick(save_restore, Qt::LeftButton);
         const QList<settings_record> stored = load_records("GRAPH2D");
         QCOMPARE(stored.size(), 1);
@@ -95,15 +95,15 @@ private slots:
         QCOMPARE(stored.first().values(), chart->to_record().values());
 
         QVERIFY(insert_record("GRAPH2D", broken_record()) > 0);
-        script->on_dialog(load_row("broken"));
-        script->on_dialog(press_button(QMessageBox::Ok));
+        script_->on_dialog(load_row("broken"));
+        script_->on_dialog(press_button(QMessageBox::Ok));
         QTest::mouseClick(save_restore, Qt::LeftButton);
-        QCOMPARE(script->seen().last(), QString("Could not decode analysis."));
+        QCOMPARE(script_->seen().last(), QString("Could not decode analysis."));
         QCOMPARE(plot->graphCount(), 0);
         QCOMPARE(plot->axisRect(0)->axes(QCPAxis::atLeft).size(), 1);
         QCOMPARE(chart->get_name(), QString("run1 2D Graph"));
 
-        script->on_dialog(load_row("rpm only"));
+        script_->on_dialog(load_row("rpm only"));
         QTest::mouseClick(save_restore, Qt::LeftButton);
         QCOMPARE(plot->graphCount(), 1);
         QCOMPARE(plot->graph(0)->dataCount(), 3);
@@ -112,14 +112,14 @@ private slots:
         editor = shown_window<chart_element_dialog>();
         QVERIFY(editor);
         QPointer<module_grapher2d> chart_alive = chart;
-        window->findChild<QListWidget*>("list")->setCurrentItem(source->get_list_item());
-        script->on_dialog(press_button(QMessageBox::Ok));
-        QTest::mouseClick(window->findChild<QToolButton*>("delete_btn"), Qt::LeftButton);
-        QVERIFY(window->get_modules().isEmpty());
+        window_->findChild<QListWidget*>("list")->setCurrentItem(source->get_list_item());
+        script_->on_dialog(press_button(QMessageBox::Ok));
+        QTest::mouseClick(window_->findChild<QToolButton*>("delete_btn"), Qt::LeftButton);
+        QVERIFY(window_->get_modules().isEmpty());
         QVERIFY(!chart_alive);
         QVERIFY(!editor);
-        QVERIFY2(script->ok(), qPrintable(script->failure()));
-        QCOMPARE(script->pending(), 0);
+        QVERIFY2(script_->ok(), qPrintable(script_->failure()));
+        QCOMPARE(script_->pending(), 0);
     }
 };
 

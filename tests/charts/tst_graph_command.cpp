@@ -14,9 +14,12 @@ class tst_graph_command : public QObject, main_window_fixture
 {
     Q_OBJECT
 
-    QStringList deleted;
+    QStringList deleted_;
 
-    void click(const char* name) { QTest::mouseClick(window->findChild<QToolButton*>(name), Qt::LeftButton); }
+    void click(const char* name)
+    {
+        QTest::mouseClick(window_->findChild<QToolButton*>(name), Qt::LeftButton);
+    }
 
     fake_module* add_table(const QString& name, bool with_model = true)
     {
@@ -27,15 +30,15 @@ class tst_graph_command : public QObject, main_window_fixture
             table->set_axes(table_axis("x", 0, {1, 2, 3}), table_axis("y", 0, {10, 20}),
                             interpolation_choice::clear_all, 0);
         }
-        auto* m = new fake_module(module_kind::table, std::move(table), name, &deleted);
-        window->add_module(m);
+        auto* m = new fake_module(module_kind::table, std::move(table), name, &deleted_);
+        window_->add_module(m);
         return m;
     }
 
 private slots:
     void init()
     {
-        deleted.clear();
+        deleted_.clear();
         open_main_window();
     }
 
@@ -46,8 +49,8 @@ private slots:
         fake_module* table = add_table("T");
         click("graph_btn");
 
-        QCOMPARE(window->get_modules().size(), 2);
-        const QList<module*> selected = window->get_selected_modules();
+        QCOMPARE(window_->get_modules().size(), 2);
+        const QList<module*> selected = window_->get_selected_modules();
         QCOMPARE(selected.size(), 1);
         auto* graph = qobject_cast<module_grapher*>(selected.first());
         QVERIFY(graph);
@@ -58,26 +61,26 @@ private slots:
 
         // The graph alone cannot be cloned.
         click("clone_btn");
-        QCOMPARE(window->get_modules().size(), 2);
+        QCOMPARE(window_->get_modules().size(), 2);
 
         // Deleting the table lists the graph and takes it along, the graph first.
-        window->findChild<QListWidget*>("list")->clearSelection();
+        window_->findChild<QListWidget*>("list")->clearSelection();
         table->get_list_item()->setSelected(true);
         QString informative;
-        script->on_dialog(press_button(QMessageBox::Ok, &informative));
+        script_->on_dialog(press_button(QMessageBox::Ok, &informative));
         click("delete_btn");
         QCOMPARE(informative,
                  QString("If you delete it, they will also be removed:\n*T\n*T 3D Graph\nAre you sure?"));
-        QVERIFY(window->get_modules().isEmpty());
-        QCOMPARE(deleted, QStringList{"T"});
+        QVERIFY(window_->get_modules().isEmpty());
+        QCOMPARE(deleted_, QStringList{"T"});
     }
 
     void table_without_a_model_gets_no_graph()
     {
         add_table("blank", false);
         click("graph_btn");
-        QCOMPARE(window->get_modules().size(), 1);
-        QVERIFY(script->seen().isEmpty());
+        QCOMPARE(window_->get_modules().size(), 1);
+        QVERIFY(script_->seen().isEmpty());
     }
 };
 

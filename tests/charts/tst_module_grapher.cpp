@@ -94,13 +94,13 @@ class tst_module_grapher : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<modal_script> script;
-    std::unique_ptr<fake_module> source;
-    zmtable* table = nullptr; // owned by source
+    std::unique_ptr<modal_script> script_;
+    std::unique_ptr<fake_module> source_;
+    zmtable* table_ = nullptr; // owned by source
 
     std::unique_ptr<module_grapher> make_graph()
     {
-        auto graph = std::make_unique<module_grapher>(source.get());
+        auto graph = std::make_unique<module_grapher>(source_.get());
         graph->resize(400, 300);
         graph->show();
         if (!QTest::qWaitForWindowExposed(graph.get()))
@@ -110,22 +110,22 @@ class tst_module_grapher : public QObject
 
     void use_table(std::unique_ptr<zmtable> t)
     {
-        table = t.get();
-        source = std::make_unique<fake_module>(module_kind::table, std::move(t), "T");
+        table_ = t.get();
+        source_ = std::make_unique<fake_module>(module_kind::table, std::move(t), "T");
     }
 
 private slots:
     void init()
     {
-        script = std::make_unique<modal_script>();
+        script_ = std::make_unique<modal_script>();
         use_table(table_over(axis(0, {500, 1000, 2000}), axis(2, {12.5, 25, 50, 100})));
     }
 
     void cleanup()
     {
-        source.reset();
-        QVERIFY2(script->ok(), qPrintable(script->failure()));
-        script.reset();
+        source_.reset();
+        QVERIFY2(script_->ok(), qPrintable(script_->failure()));
+        script_.reset();
     }
 
     void built_over_the_source()
@@ -137,7 +137,7 @@ private slots:
                  QIcon(":/graphics/cc_16/box_icon&16.png").pixmap(16).toImage());
         QCOMPARE(graph->get_kind(), module_kind::graph);
         QCOMPARE(graph->clone(), nullptr);
-        QCOMPARE(graph->get_model(), table);
+        QCOMPARE(graph->get_model(), table_);
 
         Q3DSurface* surface = graph->get_surface();
         QCOMPARE(surface->aspectRatio(), 1.0);
@@ -146,7 +146,7 @@ private slots:
         check_look(only_series(*graph));
         auto* proxy = qobject_cast<QItemModelSurfaceDataProxy*>(proxy_of(*graph));
         QVERIFY(proxy && proxy->useModelCategories());
-        QTRY_VERIFY(shows(*graph, *table));
+        QTRY_VERIFY(shows(*graph, *table_));
 
         // The 3D view fills the module, also after a resize.
         QWidget* view = graph->findChild<QWidget*>();
@@ -158,24 +158,24 @@ private slots:
 
     void without_a_model_it_is_not_ready()
     {
-        source = std::make_unique<fake_module>(module_kind::table, false, "T");
-        module_grapher graph(source.get());
+        source_ = std::make_unique<fake_module>(module_kind::table, false, "T");
+        module_grapher graph(source_.get());
         QVERIFY(!graph.is_ready());
         QCOMPARE(graph.get_model(), nullptr);
-        QVERIFY(script->seen().isEmpty());
+        QVERIFY(script_->seen().isEmpty());
     }
 
     // One series after every edit, with the first series' look and the new height.
     void follows_cell_edits()
     {
         auto graph = make_graph();
-        QTRY_VERIFY(shows(*graph, *table));
+        QTRY_VERIFY(shows(*graph, *table_));
         QSignalSpy layout(static_cast<QItemModelSurfaceDataProxy*>(proxy_of(*graph))->itemModel(),
                           &QAbstractItemModel::layoutChanged);
         for (int edit = 1; edit <= 5; ++edit)
         {
-            table->set_cell_value(-100.0 * edit, edit % 4, edit % 3);
-            QTRY_VERIFY(shows(*graph, *table));
+            table_->set_cell_value(-100.0 * edit, edit % 4, edit % 3);
+            QTRY_VERIFY(shows(*graph, *table_));
             QVERIFY(!draw(*graph).isNull());
         }
         check_look(only_series(*graph));
@@ -186,10 +186,10 @@ private slots:
     void follows_new_breakpoints()
     {
         auto graph = make_graph();
-        QTRY_VERIFY(shows(*graph, *table));
-        table->set_axes(axis(1, {-1.5, 0, 1.5, 3, 4.5}), axis(0, {10, 20}), interpolation_choice::overwrite,
-                        0);
-        QTRY_VERIFY(shows(*graph, *table));
+        QTRY_VERIFY(shows(*graph, *table_));
+        table_->set_axes(axis(1, {-1.5, 0, 1.5, 3, 4.5}), axis(0, {10, 20}), interpolation_choice::overwrite,
+                         0);
+        QTRY_VERIFY(shows(*graph, *table_));
         QCOMPARE(proxy_of(*graph)->columnCount(), 5);
         check_look(only_series(*graph));
         QVERIFY(!draw(*graph).isNull());
@@ -203,25 +203,25 @@ private slots:
         QVERIFY(graph->is_ready());
         for (int i = 0; i < 4; ++i)
         {
-            table->set_axes(axis(0, {}), axis(0, {}), interpolation_choice::clear_all, 0);
+            table_->set_axes(axis(0, {}), axis(0, {}), interpolation_choice::clear_all, 0);
             QTRY_COMPARE(proxy_of(*graph)->rowCount(), 0);
             draw(*graph);
         }
-        table->set_axes(axis(0, {1, 2}), axis(0, {3, 4, 5}), interpolation_choice::clear_all, 0);
-        QTRY_VERIFY(shows(*graph, *table));
+        table_->set_axes(axis(0, {1, 2}), axis(0, {3, 4, 5}), interpolation_choice::clear_all, 0);
+        QTRY_VERIFY(shows(*graph, *table_));
         QVERIFY(!draw(*graph).isNull());
     }
 
     void non_finite_cells_draw_as_holes()
     {
         auto graph = make_graph();
-        table->set_cell_value(qQNaN(), 1, 1);
-        table->set_cell_value(qInf(), 2, 0);
-        table->set_cell_value(-qInf(), 0, 2);
-        QTRY_VERIFY(shows(*graph, *table));
+        table_->set_cell_value(qQNaN(), 1, 1);
+        table_->set_cell_value(qInf(), 2, 0);
+        table_->set_cell_value(-qInf(), 0, 2);
+        QTRY_VERIFY(shows(*graph, *table_));
         QVERIFY(!draw(*graph).isNull());
-        table->set_cell_value(7, 1, 1);
-        QTRY_VERIFY(shows(*graph, *table));
+        table_->set_cell_value(7, 1, 1);
+        QTRY_VERIFY(shows(*graph, *table_));
         QVERIFY(!draw(*graph).isNull());
     }
 
@@ -231,9 +231,9 @@ private slots:
         use_table(table_over(axis(0, {0, 1, 2, 3}), axis(0, {0, 1, 2, 3})));
         for (int r = 0; r < 4; ++r)
             for (int c = 0; c < 4; ++c)
-                table->set_cell_value(r < 2 ? 0 : 100, r, c);
+                table_->set_cell_value(r < 2 ? 0 : 100, r, c);
         auto graph = make_graph();
-        QTRY_VERIFY(shows(*graph, *table));
+        QTRY_VERIFY(shows(*graph, *table_));
         const QImage image = draw(*graph).convertToFormat(QImage::Format_RGB32);
         bool greenish = false;
         bool reddish = false;

@@ -78,15 +78,15 @@ class tst_module_grapher2d : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<module_datalog> source;
+    std::unique_ptr<module_datalog> source_;
 
-    zmdatalog* log() const { return static_cast<zmdatalog*>(source->get_model()); }
+    zmdatalog* log() const { return static_cast<zmdatalog*>(source_->get_model()); }
 
 private slots:
-    void init() { source = std::make_unique<module_datalog>(named_log(plain_log, "run1"), "Log 1"); }
+    void init() { source_ = std::make_unique<module_datalog>(named_log(plain_log, "run1"), "Log 1"); }
     void cleanup()
     {
-        source.reset();
+        source_.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
@@ -94,9 +94,9 @@ private slots:
     {
         const QString time = long_name("time");
         const QString speed = long_name("speed");
-        source = std::make_unique<module_datalog>(
+        source_ = std::make_unique<module_datalog>(
             named_log((time + "," + speed + "\n1,10\n2,20\n").toLatin1(), "run1", time), "Log 1");
-        module_grapher2d chart(source.get());
+        module_grapher2d chart(source_.get());
         QCustomPlot* plot = chart.get_plot();
         QCOMPARE(plot->xAxis->label(), cut_name(time) + " : run1");
         QVERIFY(chart.from_record(chart_record({{speed, 0, 50, Qt::darkRed}})));
@@ -122,8 +122,8 @@ private slots:
         QFETCH(QString, x_label);
         QFETCH(double, x_upper);
         QFETCH(QList<double>, keys);
-        source = std::make_unique<module_datalog>(named_log(plain_log, "run1", time_column), "Log 1");
-        module_grapher2d chart(source.get());
+        source_ = std::make_unique<module_datalog>(named_log(plain_log, "run1", time_column), "Log 1");
+        module_grapher2d chart(source_.get());
         QCOMPARE(chart.get_name(), QString("Log 1 2D Graph"));
         QCOMPARE(chart.get_kind(), module_kind::graph);
         QCOMPARE(chart.get_model(), nullptr);
@@ -177,8 +177,8 @@ private slots:
     {
         QFETCH(QByteArray, text);
         QFETCH(QList<QPointF>, points);
-        source = std::make_unique<module_datalog>(named_log(text, "run1", "t"), "Log 1");
-        module_grapher2d chart(source.get());
+        source_ = std::make_unique<module_datalog>(named_log(text, "run1", "t"), "Log 1");
+        module_grapher2d chart(source_.get());
         QVERIFY(chart.from_record(chart_record({{"v", 0, 10, Qt::darkRed}, {"t", -1, 1, Qt::darkRed}})));
         QCOMPARE(points_of(chart.get_plot()->graph(0)), points);
         // The time column as a series is ordered the same way.
@@ -201,8 +201,8 @@ private slots:
         const int rows = log->get_row_count();
         const QList<double> times = log->get_column_data(log->get_time_column());
         QCOMPARE(times.mid(0, 3), (QList<double>{0.0, -0.286, -0.214}));
-        source = std::make_unique<module_datalog>(std::move(log), "speeduino");
-        module_grapher2d chart(source.get());
+        source_ = std::make_unique<module_datalog>(std::move(log), "speeduino");
+        module_grapher2d chart(source_.get());
         QVERIFY(chart.from_record(chart_record({{"RPM", 0, 5000, Qt::darkRed}})));
         const QList<QPointF> points = points_of(chart.get_plot()->graph(0));
         QCOMPARE(points.size(), rows);
@@ -213,7 +213,7 @@ private slots:
 
     void only_changed_series_reload()
     {
-        module_grapher2d chart(source.get());
+        module_grapher2d chart(source_.get());
         QVERIFY(chart.from_record(chart_record(two_series)));
         QCustomPlot* plot = chart.get_plot();
         QCOMPARE(plot->graph(0)->dataCount(), 3);
@@ -248,7 +248,7 @@ private slots:
             return list;
         };
         log()->reload_dynamic_columns(columns_with("A*2"));
-        module_grapher2d chart(source.get());
+        module_grapher2d chart(source_.get());
         QVERIFY(chart.from_record(chart_record({{"d", 0, 100, Qt::darkRed}})));
         const QCPGraph* graph = chart.get_plot()->graph(0);
         QCOMPARE(graph->dataCount(), 3);
@@ -262,7 +262,7 @@ private slots:
 
     void record_round_trip()
     {
-        module_grapher2d chart(source.get());
+        module_grapher2d chart(source_.get());
         const settings_record empty = chart.to_record();
         QCOMPARE(empty.tag, QString("GRAPH2D"));
         QVERIFY(empty.values().isEmpty());
@@ -314,15 +314,15 @@ private slots:
     {
         QFETCH(settings_record, record);
         QFETCH(int, built);
-        module_grapher2d chart(source.get());
+        module_grapher2d chart(source_.get());
         QVERIFY(!chart.from_record(record));
         QCOMPARE(chart.get_plot()->graphCount(), built);
     }
 
     void clone_has_the_name_and_series()
     {
-        source->set_name("Log 1");
-        module_grapher2d chart(source.get());
+        source_->set_name("Log 1");
+        module_grapher2d chart(source_.get());
         chart.set_name("renamed");
         chart.add_dependant(77);
         QVERIFY(chart.from_record(chart_record(two_series)));
@@ -337,7 +337,7 @@ private slots:
 
     void one_editor_per_chart()
     {
-        auto chart = std::make_unique<module_grapher2d>(source.get());
+        auto chart = std::make_unique<module_grapher2d>(source_.get());
         QVERIFY(chart->from_record(chart_record(two_series)));
         auto* configure = chart->findChild<QPushButton*>("data_btn");
         QTest::mouseClick(configure, Qt::LeftButton);
@@ -368,7 +368,7 @@ private slots:
 
     void editor_goes_with_the_chart()
     {
-        auto chart = std::make_unique<module_grapher2d>(source.get());
+        auto chart = std::make_unique<module_grapher2d>(source_.get());
         QVERIFY(chart->from_record(chart_record(two_series)));
         chart->configure();
         QPointer<chart_element_dialog> editor = chart->get_editor();
@@ -381,7 +381,7 @@ private slots:
         chart->configure();
         editor = chart->get_editor();
         // The log goes first: the rows go idle.
-        source.reset();
+        source_.reset();
         QTest::mouseClick(editor->get_rows().first()->findChild<QPushButton*>("calc_btn"), Qt::LeftButton);
         QTest::mouseClick(editor->findChild<QPushButton*>("ok_btn"), Qt::LeftButton);
         QCOMPARE(chart->get_plot()->graph(0)->dataCount(), 3);
@@ -398,7 +398,7 @@ private slots:
         for (QWidget* w : QApplication::topLevelWidgets())
             w->close();
         QWidget window; // stands for the main window
-        auto* chart = new module_grapher2d(source.get());
+        auto* chart = new module_grapher2d(source_.get());
         chart->setParent(&window);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));

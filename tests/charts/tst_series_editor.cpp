@@ -32,13 +32,13 @@ class tst_series_editor : public QObject
     Q_OBJECT
 
     // rpm 800..1200, lambda -0.2..0.1
-    std::unique_ptr<zmdatalog> log = named_log("rpm,lambda\n800,-0.2\n1200,0.1\n1000,0\n", "run1");
-    std::unique_ptr<QCustomPlot> plot;
+    std::unique_ptr<zmdatalog> log_ = named_log("rpm,lambda\n800,-0.2\n1200,0.1\n1000,0\n", "run1");
+    std::unique_ptr<QCustomPlot> plot_;
 
     QCPGraph* add_series(const QString& label, QCPRange range, QColor color)
     {
-        QCPAxis* axis = plot->axisRect(0)->addAxis(QCPAxis::atLeft);
-        QCPGraph* graph = plot->addGraph(plot->xAxis, axis);
+        QCPAxis* axis = plot_->axisRect(0)->addAxis(QCPAxis::atLeft);
+        QCPGraph* graph = plot_->addGraph(plot_->xAxis, axis);
         axis->setLabel(label);
         axis->setRange(range);
         apply_series_color(axis, graph, color);
@@ -46,8 +46,8 @@ class tst_series_editor : public QObject
     }
 
 private slots:
-    void init() { plot = std::make_unique<QCustomPlot>(); }
-    void cleanup() { plot.reset(); }
+    void init() { plot_ = std::make_unique<QCustomPlot>(); }
+    void cleanup() { plot_.reset(); }
 
     void automatic_range_data()
     {
@@ -80,7 +80,7 @@ private slots:
     {
         add_series("lambda", QCPRange(0, 1), Qt::darkRed);
         add_series("boost", QCPRange(2, 3), Qt::darkRed);
-        chart_element_dialog dialog(plot.get(), log.get());
+        chart_element_dialog dialog(plot_.get(), log_.get());
         chart_config_item* row = dialog.get_rows().at(0);
         QTest::mouseClick(row->findChild<QPushButton*>("calc_btn"), Qt::LeftButton);
         // d = 0.25 above 0.1; the ends must also exceed -(-0.2) and d.
@@ -98,7 +98,7 @@ private slots:
     void column_pick_recalculates()
     {
         add_series("lambda", QCPRange(-7, 7), Qt::darkRed);
-        chart_element_dialog dialog(plot.get(), log.get());
+        chart_element_dialog dialog(plot_.get(), log_.get());
         chart_config_item* row = dialog.get_rows().at(0);
         QCOMPARE(range_of(row), QCPRange(-7, 7));
         auto* column = row->findChild<column_button*>("col_button");
@@ -116,12 +116,12 @@ private slots:
     {
         const auto long_log = named_log(("rpm," + long_name("lambda") + "\n800,1\n").toLatin1(), "run1");
         add_series("rpm", QCPRange(0, 1), Qt::darkRed);
-        chart_element_dialog dialog(plot.get(), long_log.get());
+        chart_element_dialog dialog(plot_.get(), long_log.get());
         modal_script script;
         pick_column(script, "lambda");
         QTest::mouseClick(dialog.get_rows().at(0)->findChild<column_button*>("col_button"), Qt::LeftButton);
         QVERIFY2(script.ok(), qPrintable(script.failure()));
-        QCOMPARE(plot->graph(0)->valueAxis()->label(), cut_name(long_name("lambda")));
+        QCOMPARE(plot_->graph(0)->valueAxis()->label(), cut_name(long_name("lambda")));
     }
 
     // A stored range and colour seen through a row: the boxes clamp and round,
@@ -129,7 +129,7 @@ private slots:
     void row_over_restored_graph()
     {
         QCPGraph* graph = add_series("rpm", QCPRange(-2e6, 12.346), QColor(1, 2, 3));
-        chart_element_dialog dialog(plot.get(), log.get());
+        chart_element_dialog dialog(plot_.get(), log_.get());
         chart_config_item* row = dialog.get_rows().at(0);
         QCOMPARE(box(row, "range_low_box")->value(), -999999.0);
         QCOMPARE(box(row, "range_high_box")->value(), 12.35);
@@ -143,22 +143,22 @@ private slots:
 
         // A palette colour is kept.
         add_series("rpm", QCPRange(0, 1), Qt::darkCyan);
-        chart_element_dialog second(plot.get(), log.get());
+        chart_element_dialog second(plot_.get(), log_.get());
         QCOMPARE(second.get_rows().at(1)->get_color_index(), 2);
     }
 
     void added_series_take_the_next_colours()
     {
-        chart_element_dialog dialog(plot.get(), log.get());
+        chart_element_dialog dialog(plot_.get(), log_.get());
         auto* add = dialog.findChild<QPushButton*>("add_btn");
         for (int i = 0; i < 8; ++i)
             QTest::mouseClick(add, Qt::LeftButton);
-        QCOMPARE(plot->graphCount(), 8);
+        QCOMPARE(plot_->graphCount(), 8);
         QList<QColor> colors;
-        for (int i = 0; i < plot->graphCount(); ++i)
+        for (int i = 0; i < plot_->graphCount(); ++i)
         {
-            const QCPGraph* graph = plot->graph(i);
-            QCOMPARE(graph->keyAxis(), plot->xAxis);
+            const QCPGraph* graph = plot_->graph(i);
+            QCOMPARE(graph->keyAxis(), plot_->xAxis);
             QCOMPARE(graph->valueAxis()->axisType(), QCPAxis::atLeft);
             QCOMPARE(graph->valueAxis()->label(), QString());
             QCOMPARE(graph->pen().color(), graph->valueAxis()->labelColor());
@@ -167,62 +167,62 @@ private slots:
         const QList<QColor> expected{Qt::black,       Qt::darkRed,    Qt::darkGreen, Qt::darkCyan,
                                      Qt::darkMagenta, Qt::darkYellow, Qt::darkGray,  Qt::black};
         QCOMPARE(colors, expected);
-        QCOMPARE(plot->axisRect(0)->axes(QCPAxis::atLeft).size(), 9); // with the hidden default axis
+        QCOMPARE(plot_->axisRect(0)->axes(QCPAxis::atLeft).size(), 9); // with the hidden default axis
 
         // Clicking the colour cycles it: eight clicks from dark red end at dark green.
         chart_config_item* row = dialog.get_rows().at(1);
         for (int i = 0; i < 8; ++i)
             QTest::mouseClick(row->findChild<color_button*>("color_btn"), Qt::LeftButton);
         QCOMPARE(row->get_color(), QColor(Qt::darkGreen));
-        QCOMPARE(plot->graph(1)->valueAxis()->labelColor(), QColor(Qt::darkGreen));
+        QCOMPARE(plot_->graph(1)->valueAxis()->labelColor(), QColor(Qt::darkGreen));
     }
 
     void delete_removes_the_series_once()
     {
-        chart_element_dialog dialog(plot.get(), log.get());
+        chart_element_dialog dialog(plot_.get(), log_.get());
         auto* add = dialog.findChild<QPushButton*>("add_btn");
         for (int i = 0; i < 3; ++i)
             QTest::mouseClick(add, Qt::LeftButton);
         QPointer<chart_config_item> last = dialog.get_rows().at(2);
         QPointer<QCPGraph> graph = last->get_graph();
         QPointer<QCPAxis> axis = last->get_value_axis();
-        QCPGraph* kept = plot->graph(1);
+        QCPGraph* kept = plot_->graph(1);
 
         QTest::mouseClick(last->findChild<QToolButton*>("delete_btn"), Qt::LeftButton);
         QCOMPARE(dialog.get_rows().size(), 2);
         QVERIFY(!graph && !axis);
-        QCOMPARE(plot->graphCount(), 2);
-        QCOMPARE(plot->axisRect(0)->axes(QCPAxis::atLeft).size(), 3);
+        QCOMPARE(plot_->graphCount(), 2);
+        QCOMPARE(plot_->axisRect(0)->axes(QCPAxis::atLeft).size(), 3);
         QVERIFY(dialog.findChild<QLayout*>("element_layout")->indexOf(last) < 0);
 
         // A repeated request before the row is gone does nothing.
         QVERIFY(last);
         dialog.delete_requested(last);
-        QCOMPARE(plot->graphCount(), 2);
-        QCOMPARE(plot->graph(1), kept);
+        QCOMPARE(plot_->graphCount(), 2);
+        QCOMPARE(plot_->graph(1), kept);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!last);
 
         // The next series takes the colour after the row now last (dark red).
         QTest::mouseClick(add, Qt::LeftButton);
-        QCOMPARE(plot->graph(2)->valueAxis()->labelColor(), QColor(Qt::darkGreen));
+        QCOMPARE(plot_->graph(2)->valueAxis()->labelColor(), QColor(Qt::darkGreen));
     }
 
     // Rows outlive neither plot nor log harmfully.
     void rows_idle_once_the_plot_is_gone()
     {
         add_series("rpm", QCPRange(0, 1), Qt::darkRed);
-        chart_element_dialog dialog(plot.get(), log.get());
+        chart_element_dialog dialog(plot_.get(), log_.get());
         chart_config_item* row = dialog.get_rows().at(0);
-        plot.reset();
-        log.reset();
+        plot_.reset();
+        log_.reset();
         QTest::mouseClick(row->findChild<QPushButton*>("calc_btn"), Qt::LeftButton);
         QTest::mouseClick(row->findChild<color_button*>("color_btn"), Qt::LeftButton);
         box(row, "range_low_box")->setValue(-3);
         QTest::mouseClick(dialog.findChild<QPushButton*>("add_btn"), Qt::LeftButton);
         QTest::mouseClick(row->findChild<QToolButton*>("delete_btn"), Qt::LeftButton);
         QVERIFY(dialog.get_rows().isEmpty());
-        log = named_log("rpm\n1\n", "run1");
+        log_ = named_log("rpm\n1\n", "run1");
     }
 
     // Return confirms a typed range; it must not press Add, a colour or a column button.
@@ -231,10 +231,10 @@ private slots:
         modal_script script; // a column picker opened by Return would fail the test
         for (const bool with_series : {false, true})
         {
-            plot = std::make_unique<QCustomPlot>();
+            plot_ = std::make_unique<QCustomPlot>();
             if (with_series)
                 add_series("rpm", QCPRange(0, 1), Qt::darkRed);
-            chart_element_dialog dialog(plot.get(), log.get());
+            chart_element_dialog dialog(plot_.get(), log_.get());
             dialog.show();
             QVERIFY(QTest::qWaitForWindowExposed(&dialog));
             if (!with_series)
@@ -249,7 +249,7 @@ private slots:
             QTest::keyClick(high, Qt::Key_Enter);
             QVERIFY(dialog.isVisible());
             QCOMPARE(dialog.get_rows().size(), 1);
-            QCOMPARE(plot->graphCount(), 1);
+            QCOMPARE(plot_->graphCount(), 1);
             QCOMPARE(row->get_color(), color);
             QCOMPARE(range_of(row).upper, 7.0);
         }
@@ -258,7 +258,7 @@ private slots:
 
     void form()
     {
-        chart_element_dialog dialog(plot.get(), log.get());
+        chart_element_dialog dialog(plot_.get(), log_.get());
         QCOMPARE(dialog.windowTitle(), QString("Select Column"));
         QCOMPARE(dialog.findChild<QPushButton*>("add_btn")->text(), QString("Add"));
         QCOMPARE(dialog.findChild<QPushButton*>("ok_btn")->text(), QString("OK"));

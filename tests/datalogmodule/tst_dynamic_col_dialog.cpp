@@ -164,34 +164,34 @@ class tst_dynamic_col_dialog : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<modal_script> script;
-    std::unique_ptr<zmdatalog> log;
-    dyncol_list columns;
+    std::unique_ptr<modal_script> script_;
+    std::unique_ptr<zmdatalog> log_;
+    dyncol_list columns_;
 
-    QList<zmdatalog*> logs() const { return {log.get()}; }
+    QList<zmdatalog*> logs() const { return {log_.get()}; }
 
 private slots:
     void init()
     {
-        script = std::make_unique<modal_script>();
-        log = load_log("RPM,MAP,Load\n1000,50,20\n2000,80,40\n");
-        columns = dyncol_list();
+        script_ = std::make_unique<modal_script>();
+        log_ = load_log("RPM,MAP,Load\n1000,50,20\n2000,80,40\n");
+        columns_ = dyncol_list();
     }
 
     void cleanup()
     {
-        QVERIFY2(script->ok(), qPrintable(script->failure()));
-        QCOMPARE(script->pending(), 0);
-        script.reset();
-        log.reset();
+        QVERIFY2(script_->ok(), qPrintable(script_->failure()));
+        QCOMPARE(script_->pending(), 0);
+        script_.reset();
+        log_.reset();
     }
 
     void form_and_offered_columns()
     {
         const auto first = load_log("B,a,A\n1,2,3\n");
         const auto second = load_log("A,c\n4,5\n");
-        columns.append_column(dyncol_column("Boost"));
-        dynamic_col_dialog dialog({first.get(), second.get()}, &columns);
+        columns_.append_column(dyncol_column("Boost"));
+        dynamic_col_dialog dialog({first.get(), second.get()}, &columns_);
         QCOMPARE(dialog.windowTitle(), QString("Dynamic Columns"));
         QCOMPARE(dialog.size(), QSize(845, 702));
         QCOMPARE(part<QLabel>(dialog, "eq_err")->text(), QString("TextLabel"));
@@ -202,7 +202,7 @@ private slots:
         select_row(part<QListWidget>(dialog, "col_list"), 0);
         QString title;
         QStringList offered;
-        script->on_dialog(choose("a", &title, &offered));
+        script_->on_dialog(choose("a", &title, &offered));
         click(dialog, "add_column_btn");
         QCOMPARE(title, QString("Select Log Column"));
         QCOMPARE(offered, (QStringList{"A", "B", "a", "c"}));
@@ -211,24 +211,24 @@ private slots:
 
     void add_appends_unselected_columns()
     {
-        columns.append_column(dyncol_column("Sum"));
-        dynamic_col_dialog dialog(logs(), &columns);
+        columns_.append_column(dyncol_column("Sum"));
+        dynamic_col_dialog dialog(logs(), &columns_);
         auto* col_list = part<QListWidget>(dialog, "col_list");
         auto* pane = part<QScrollArea>(dialog, "scrollArea");
         select_row(col_list, 0);
         QVERIFY(pane->isEnabled());
 
-        script->on_answer("text", "Boost");
+        script_->on_answer("text", "Boost");
         click(dialog, "add_btn");
-        script->on_answer("text", "");
+        script_->on_answer("text", "");
         click(dialog, "add_btn");
-        script->on_answer("text", QVariant());
+        script_->on_answer("text", QVariant());
         click(dialog, "add_btn");
-        QCOMPARE(script->seen(), (QStringList{"Enter name", "Enter name", "Enter name"}));
-        QCOMPARE(script->text_presets(), (QStringList{"", "", ""}));
+        QCOMPARE(script_->seen(), (QStringList{"Enter name", "Enter name", "Enter name"}));
+        QCOMPARE(script_->text_presets(), (QStringList{"", "", ""}));
 
         QCOMPARE(entries(col_list), (QStringList{"Sum", "Boost", ""}));
-        QCOMPARE(columns.get_count(), 3);
+        QCOMPARE(columns_.get_count(), 3);
         QVERIFY(col_list->selectedItems().isEmpty());
         QVERIFY(!pane->isEnabled());
 
@@ -243,14 +243,14 @@ private slots:
     {
         dyncol_column column(long_name("Boost"));
         column.add_column_variable(long_name("RPM"));
-        columns.append_column(column);
-        dynamic_col_dialog dialog(logs(), &columns);
+        columns_.append_column(column);
+        dynamic_col_dialog dialog(logs(), &columns_);
         auto* col_list = part<QListWidget>(dialog, "col_list");
         QCOMPARE(entries(col_list), QStringList{cut_name(long_name("Boost"))});
         select_row(col_list, 0);
         QCOMPARE(entries(part<QListWidget>(dialog, "var_list")),
                  QStringList{"A = " + cut_name(long_name("RPM"))});
-        QCOMPARE(columns.get_column(0)->get_name(), long_name("Boost"));
+        QCOMPARE(columns_.get_column(0)->get_name(), long_name("Boost"));
     }
 
     void equation_status_follows_each_keystroke_data()
@@ -272,8 +272,8 @@ private slots:
         column.add_column_variable("RPM");
         if (with_lookup)
             column.add_lookup_variable(rpm_load_table(), {lookup_mode::linear, lookup_tail::flat});
-        columns.append_column(column);
-        dynamic_col_dialog dialog(logs(), &columns);
+        columns_.append_column(column);
+        dynamic_col_dialog dialog(logs(), &columns_);
         select_row(part<QListWidget>(dialog, "col_list"), 0);
         const QStringList shown_variables =
             with_lookup ? QStringList{"A = RPM", "B = 8x6 vs RPM vs Load"} : QStringList{"A = RPM"};
@@ -289,8 +289,8 @@ private slots:
         }
         QCOMPARE(statuses.last(), status);
         QCOMPARE(statuses.first(), QString("OK")); // "A" alone compiles
-        QCOMPARE(columns.get_column(0)->get_equation(), typed);
-        QCOMPARE(columns.get_column(0)->get_error(), status == "OK" ? QString() : status);
+        QCOMPARE(columns_.get_column(0)->get_equation(), typed);
+        QCOMPARE(columns_.get_column(0)->get_error(), status == "OK" ? QString() : status);
     }
 
     void variables_added_edited_and_removed()
@@ -298,25 +298,25 @@ private slots:
         dyncol_column column("Load");
         column.add_column_variable("RPM");
         column.set_equation("A+B");
-        columns.append_column(column);
-        dynamic_col_dialog dialog(logs(), &columns);
+        columns_.append_column(column);
+        dynamic_col_dialog dialog(logs(), &columns_);
         select_row(part<QListWidget>(dialog, "col_list"), 0);
         auto* var_list = part<QListWidget>(dialog, "var_list");
         auto* status = part<QLabel>(dialog, "eq_err");
         QCOMPARE(status->text(), parser_message(1, "A+B"));
 
-        script->on_dialog(choose("MAP"));
+        script_->on_dialog(choose("MAP"));
         click(dialog, "add_column_btn");
         QCOMPARE(entries(var_list), (QStringList{"A = RPM", "B = MAP"}));
         QCOMPARE(status->text(), QString("OK"));
 
         // Cancelling the picker changes nothing.
-        script->on_dialog(reject_dialog());
+        script_->on_dialog(reject_dialog());
         click(dialog, "add_column_btn");
-        QCOMPARE(columns.get_column(0)->get_variables().size(), 2);
+        QCOMPARE(columns_.get_column(0)->get_variables().size(), 2);
 
         select_row(var_list, 1);
-        script->on_dialog(choose("Load"));
+        script_->on_dialog(choose("Load"));
         click(dialog, "edit_btn");
         QCOMPARE(entries(var_list), (QStringList{"A = RPM", "B = Load"}));
         QVERIFY(!part<QPushButton>(dialog, "edit_btn")->isEnabled());
@@ -327,7 +327,7 @@ private slots:
         QCOMPARE(entries(var_list), QStringList{"A = Load"});
         QCOMPARE(part<QLineEdit>(dialog, "equation_box")->text(), QString("A+B"));
         QCOMPARE(status->text(), parser_message(1, "A+B"));
-        QCOMPARE(columns.get_column(0)->get_variables().first().get_sources(), QStringList{"Load"});
+        QCOMPARE(columns_.get_column(0)->get_variables().first().get_sources(), QStringList{"Load"});
         QVERIFY(!part<QPushButton>(dialog, "delete_btn_2")->isEnabled());
     }
 
@@ -335,44 +335,44 @@ private slots:
     {
         dyncol_column column("Load");
         column.add_column_variable("RPM");
-        columns.append_column(column);
-        dynamic_col_dialog dialog(logs(), &columns);
+        columns_.append_column(column);
+        dynamic_col_dialog dialog(logs(), &columns_);
         select_row(part<QListWidget>(dialog, "col_list"), 0);
         QVERIFY(!part<QPushButton>(dialog, "edit_btn")->isEnabled());
         QVERIFY(!part<QPushButton>(dialog, "delete_btn_2")->isEnabled());
         QVERIFY(QMetaObject::invokeMethod(&dialog, "on_edit_btn_clicked"));
         QVERIFY(QMetaObject::invokeMethod(&dialog, "on_delete_btn_2_clicked"));
-        QCOMPARE(columns.get_column(0)->get_variables().size(), 1);
+        QCOMPARE(columns_.get_column(0)->get_variables().size(), 1);
         QCOMPARE(entries(part<QListWidget>(dialog, "var_list")), QStringList{"A = RPM"});
     }
 
     void deleting_a_column_empties_the_selection()
     {
         for (const char* name : {"First", "Second", "Third"})
-            columns.append_column(dyncol_column(name));
-        columns.get_column(2)->set_equation("1+2");
-        dynamic_col_dialog dialog(logs(), &columns);
+            columns_.append_column(dyncol_column(name));
+        columns_.get_column(2)->set_equation("1+2");
+        dynamic_col_dialog dialog(logs(), &columns_);
         auto* col_list = part<QListWidget>(dialog, "col_list");
         select_row(col_list, 1);
         click(dialog, "delete_btn");
         QCOMPARE(entries(col_list), (QStringList{"First", "Third"}));
         QVERIFY(col_list->selectedItems().isEmpty());
         QVERIFY(!part<QScrollArea>(dialog, "scrollArea")->isEnabled());
-        QCOMPARE(columns.get_count(), 2);
-        QCOMPARE(columns.get_column(1)->get_equation(), QString("1+2"));
+        QCOMPARE(columns_.get_count(), 2);
+        QCOMPARE(columns_.get_column(1)->get_equation(), QString("1+2"));
 
         // The column now in the deleted one's place is edited, not a stale one.
         select_row(col_list, 1);
         QCOMPARE(part<QLineEdit>(dialog, "equation_box")->text(), QString("1+2"));
         QTest::keyClick(part<QLineEdit>(dialog, "equation_box"), '3');
-        QCOMPARE(columns.get_column(1)->get_equation(), QString("1+23"));
-        QCOMPARE(columns.get_column(0)->get_equation(), QString());
+        QCOMPARE(columns_.get_column(1)->get_equation(), QString("1+23"));
+        QCOMPARE(columns_.get_column(0)->get_equation(), QString());
     }
 
     void return_in_the_equation_presses_nothing()
     {
-        columns.append_column(dyncol_column("Load"));
-        dynamic_col_dialog dialog(logs(), &columns);
+        columns_.append_column(dyncol_column("Load"));
+        dynamic_col_dialog dialog(logs(), &columns_);
         show(dialog);
         select_row(part<QListWidget>(dialog, "col_list"), 0);
         auto* box = part<QLineEdit>(dialog, "equation_box");
@@ -381,31 +381,31 @@ private slots:
         QTest::keyClick(box, Qt::Key_Return);
         QTest::keyClick(box, Qt::Key_Enter);
         QVERIFY(dialog.isVisible());
-        QCOMPARE(columns.get_count(), 1);
-        QCOMPARE(columns.get_column(0)->get_equation(), QString("2*3"));
+        QCOMPARE(columns_.get_count(), 1);
+        QCOMPARE(columns_.get_column(0)->get_equation(), QString("2*3"));
     }
 
     void save_accepts_and_cancel_rejects()
     {
-        dynamic_col_dialog saved(logs(), &columns);
+        dynamic_col_dialog saved(logs(), &columns_);
         click(saved, "save_btn");
         QCOMPARE(saved.result(), int(QDialog::Accepted));
-        dynamic_col_dialog cancelled(logs(), &columns);
+        dynamic_col_dialog cancelled(logs(), &columns_);
         click(cancelled, "cancel_btn");
         QCOMPARE(cancelled.result(), int(QDialog::Rejected));
     }
 
     void new_lookup_laid_out_over_log_columns()
     {
-        columns.append_column(dyncol_column("VE"));
-        dynamic_col_dialog dialog(logs(), &columns);
+        columns_.append_column(dyncol_column("VE"));
+        dynamic_col_dialog dialog(logs(), &columns_);
         select_row(part<QListWidget>(dialog, "col_list"), 0);
 
         shown_lookup shown;
-        script->on_dialog(work_lookup(
+        script_->on_dialog(work_lookup(
             [this](table_dialog& lookup)
             {
-                script->on_dialog(lay_out(axis_of("RPM", 8), axis_of("Load", 6)));
+                script_->on_dialog(lay_out(axis_of("RPM", 8), axis_of("Load", 6)));
                 click(lookup, "layout_btn");
                 click(lookup, "mode_neighbour");
             },
@@ -415,7 +415,7 @@ private slots:
         QVERIFY(!shown.ok_enabled);
         QCOMPARE(shown.checked, (QStringList{"mode_linear", "tail_flat"}));
         QCOMPARE(entries(part<QListWidget>(dialog, "var_list")), QStringList{"A = 8x6 vs RPM vs Load"});
-        const dyncol_variable& added = columns.get_column(0)->get_variables().first();
+        const dyncol_variable& added = columns_.get_column(0)->get_variables().first();
         QCOMPARE(added.get_sources(), (QStringList{"RPM", "Load"}));
         QVERIFY(added.get_lookup_config() == (lookup_config{lookup_mode::nearest, lookup_tail::flat}));
     }
@@ -424,17 +424,17 @@ private slots:
     {
         dyncol_column column("VE");
         column.add_lookup_variable(rpm_load_table(), {lookup_mode::nearest, lookup_tail::extrapolate});
-        columns.append_column(column);
-        dynamic_col_dialog dialog(logs(), &columns);
+        columns_.append_column(column);
+        dynamic_col_dialog dialog(logs(), &columns_);
         select_row(part<QListWidget>(dialog, "col_list"), 0);
         select_row(part<QListWidget>(dialog, "var_list"), 0);
 
         // Cancelled: nothing changes.
-        script->on_dialog(reject_dialog());
+        script_->on_dialog(reject_dialog());
         click(dialog, "edit_btn");
 
         shown_lookup shown;
-        script->on_dialog(work_lookup([](table_dialog& lookup) { click(lookup, "tail_null"); }, &shown));
+        script_->on_dialog(work_lookup([](table_dialog& lookup) { click(lookup, "tail_null"); }, &shown));
         select_row(part<QListWidget>(dialog, "var_list"), 0);
         click(dialog, "edit_btn");
 
@@ -442,7 +442,7 @@ private slots:
         QCOMPARE(shown.checked, (QStringList{"mode_neighbour", "tail_continue"}));
         QCOMPARE(shown.cells, cells_of(rpm_load_table()));
         QCOMPARE(shown.x_name, QString("RPM"));
-        const dyncol_variable& edited = columns.get_column(0)->get_variables().first();
+        const dyncol_variable& edited = columns_.get_column(0)->get_variables().first();
         QVERIFY(edited.get_lookup_config() == (lookup_config{lookup_mode::nearest, lookup_tail::null_value}));
         QCOMPARE(cells_of(edited.get_table()), cells_of(rpm_load_table()));
         QCOMPARE(entries(part<QListWidget>(dialog, "var_list")), QStringList{"A = 8x6 vs RPM vs Load"});

@@ -76,8 +76,8 @@ class tst_load_dialog : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<temp_database> db;
-    std::unique_ptr<modal_script> script;
+    std::unique_ptr<temp_database> db_;
+    std::unique_ptr<modal_script> script_;
 
     static void show(QDialog& dialog)
     {
@@ -91,16 +91,16 @@ private slots:
     void cleanupTestCase() { set_parse_progress_maker({}); }
     void init()
     {
-        db = std::make_unique<temp_database>();
-        QVERIFY(db->ok());
-        script = std::make_unique<modal_script>();
+        db_ = std::make_unique<temp_database>();
+        QVERIFY(db_->ok());
+        script_ = std::make_unique<modal_script>();
     }
 
     void cleanup()
     {
-        QVERIFY2(script->ok(), qPrintable(script->failure()));
-        script.reset();
-        db.reset();
+        QVERIFY2(script_->ok(), qPrintable(script_->failure()));
+        script_.reset();
+        db_.reset();
     }
 
     void form_as_drawn()

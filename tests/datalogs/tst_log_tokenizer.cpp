@@ -220,21 +220,21 @@ public:
 class pipe_device : public QIODevice
 {
 public:
-    explicit pipe_device(const QByteArray& data) : data(data) {}
+    explicit pipe_device(const QByteArray& data) : data_(data) {}
     bool isSequential() const override { return true; }
 
 protected:
     qint64 readData(char* out, qint64 max_size) override
     {
-        const qint64 size = std::min(max_size, qint64(data.size()));
-        std::memcpy(out, data.constData(), size_t(size));
-        data.remove(0, size);
+        const qint64 size = std::min(max_size, qint64(data_.size()));
+        std::memcpy(out, data_.constData(), size_t(size));
+        data_.remove(0, size);
         return size;
     }
     qint64 writeData(const char*, qint64) override { return -1; }
 
 private:
-    QByteArray data;
+    QByteArray data_;
 };
 
 // Fails as an allocation does once memory runs out.
@@ -248,22 +248,22 @@ public:
 class failing_device : public QIODevice
 {
 public:
-    explicit failing_device(qint64 read_result) : read_result(read_result) {}
+    explicit failing_device(qint64 read_result) : read_result_(read_result) {}
     qint64 size() const override { return 100; } // never reached: the stream is never at its end
 
 protected:
     qint64 readData(char* data, qint64 max_size) override
     {
-        if (read_result < 0)
+        if (read_result_ < 0)
             setErrorString(QStringLiteral("disk on fire"));
-        if (read_result > 0)
-            std::memset(data, 'x', std::min(max_size, read_result));
-        return std::min(max_size, read_result);
+        if (read_result_ > 0)
+            std::memset(data, 'x', std::min(max_size, read_result_));
+        return std::min(max_size, read_result_);
     }
     qint64 writeData(const char*, qint64) override { return -1; }
 
 private:
-    qint64 read_result;
+    qint64 read_result_;
 };
 } // namespace
 

@@ -19,15 +19,15 @@ class fixture_file
 public:
     explicit fixture_file(const QString& path)
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", name);
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", name_);
         db.setDatabaseName(path);
         db.open();
     }
-    ~fixture_file() { QSqlDatabase::removeDatabase(name); }
+    ~fixture_file() { QSqlDatabase::removeDatabase(name_); }
 
     bool exec(const QString& statement, const QVariantList& values = {})
     {
-        QSqlQuery query(QSqlDatabase::database(name));
+        QSqlQuery query(QSqlDatabase::database(name_));
         query.prepare(statement);
         for (const QVariant& value : values)
             query.addBindValue(value);
@@ -60,7 +60,7 @@ public:
     }
 
 private:
-    const QString name = "fixture";
+    const QString name_ = "fixture";
 };
 
 QStringList table_names()

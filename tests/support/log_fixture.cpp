@@ -5,11 +5,11 @@
 #include <QFile>
 
 log_fixture::log_fixture(const QByteArray& text, const QString& file_name)
-    : file_path(dir.filePath(file_name))
+    : file_path_(dir_.filePath(file_name))
 {
-    QFile file(file_path);
+    QFile file(file_path_);
     if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
-        qFatal("log_fixture: cannot write %s", qPrintable(file_path));
+        qFatal("log_fixture: cannot write %s", qPrintable(file_path_));
 }
 
 void apply_format(zmdatalog& log, const datalog_format& format)

@@ -17,11 +17,11 @@ class log_fixture
 public:
     explicit log_fixture(const QByteArray& text, const QString& file_name = QStringLiteral("log.csv"));
 
-    QString path() const { return file_path; }
+    QString path() const { return file_path_; }
 
 private:
-    QTemporaryDir dir;
-    QString file_path;
+    QTemporaryDir dir_;
+    QString file_path_;
 };
 
 // Gives the log these load options (set_format).

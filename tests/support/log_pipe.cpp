@@ -32,25 +32,25 @@ bool write_all(int fd, const QByteArray& text)
 } // namespace
 
 log_pipe::log_pipe(const QList<QByteArray>& texts, int held, const QByteArray& filler)
-    : link_path(dir.filePath(QStringLiteral("log.csv"))), texts(texts), held(held), filler(filler)
+    : link_path_(dir_.filePath(QStringLiteral("log.csv"))), texts_(texts), held_(held), filler_(filler)
 {
     for (int session = 0; session < texts.size(); ++session)
     {
         if (::mkfifo(pipe_name(session).constData(), 0600) != 0)
-            qFatal("log_pipe: cannot create a pipe in %s", qPrintable(dir.path()));
+            qFatal("log_pipe: cannot create a pipe in %s", qPrintable(dir_.path()));
     }
     point_link_at(0);
-    writer = std::thread([this] { feed(); });
+    writer_ = std::thread([this] { feed(); });
 }
 
 log_pipe::~log_pipe()
 {
-    stopping = true;
-    released = true;
+    stopping_ = true;
+    released_ = true;
     // Readers of our own let a writer that waits for one go on, and drain what it writes.
-    const QByteArray link = QFile::encodeName(link_path);
+    const QByteArray link = QFile::encodeName(link_path_);
     char sink[4096];
-    while (!finished)
+    while (!finished_)
     {
         const int fd = ::open(link.constData(), O_RDONLY | O_NONBLOCK);
         if (fd >= 0)
@@ -63,17 +63,17 @@ log_pipe::~log_pipe()
         if (fd >= 0)
             ::close(fd);
     }
-    writer.join();
+    writer_.join();
 }
 
 QByteArray log_pipe::pipe_name(int session) const
 {
-    return QFile::encodeName(dir.filePath(QStringLiteral("pipe%1").arg(session)));
+    return QFile::encodeName(dir_.filePath(QStringLiteral("pipe%1").arg(session)));
 }
 
 void log_pipe::point_link_at(int session) const
 {
-    const QByteArray link = QFile::encodeName(link_path);
+    const QByteArray link = QFile::encodeName(link_path_);
     const QByteArray fresh = link + ".new";
     ::unlink(fresh.constData());
     if (::symlink(pipe_name(session).constData(), fresh.constData()) != 0 ||
@@ -89,22 +89,22 @@ void log_pipe::feed()
     sigaddset(&pipe_signal, SIGPIPE);
     pthread_sigmask(SIG_BLOCK, &pipe_signal, nullptr);
 
-    for (int session = 0; session < texts.size() && !stopping; ++session)
+    for (int session = 0; session < texts_.size() && !stopping_; ++session)
     {
         const int fd = ::open(pipe_name(session).constData(), O_WRONLY);
         if (fd < 0)
             break;
-        bool ok = !stopping && write_all(fd, texts.at(session));
-        while (ok && session == held && !released)
+        bool ok = !stopping_ && write_all(fd, texts_.at(session));
+        while (ok && session == held_ && !released_)
         {
-            ok = write_all(fd, filler);
+            ok = write_all(fd, filler_);
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
-        if (session + 1 < texts.size())
+        if (session + 1 < texts_.size())
             point_link_at(session + 1);
         ::close(fd);
     }
-    finished = true;
+    finished_ = true;
 }
 
 void when_parse_progress_shows(QObject* context, const std::function<void()>& action)

@@ -25,23 +25,23 @@ public:
     log_pipe(const log_pipe&) = delete;
     log_pipe& operator=(const log_pipe&) = delete;
 
-    QString path() const { return link_path; }
-    void release() { released = true; }
+    QString path() const { return link_path_; }
+    void release() { released_ = true; }
 
 private:
     void feed();
     QByteArray pipe_name(int session) const;
     void point_link_at(int session) const;
 
-    QTemporaryDir dir;
-    QString link_path;
-    QList<QByteArray> texts;
-    int held;
-    QByteArray filler;
-    std::atomic<bool> released{false};
-    std::atomic<bool> stopping{false};
-    std::atomic<bool> finished{false};
-    std::thread writer;
+    QTemporaryDir dir_;
+    QString link_path_;
+    QList<QByteArray> texts_;
+    int held_;
+    QByteArray filler_;
+    std::atomic<bool> released_{false};
+    std::atomic<bool> stopping_{false};
+    std::atomic<bool> finished_{false};
+    std::thread writer_;
 };
 
 // Runs `action` once, on the first pass of the event loop during which a parse's

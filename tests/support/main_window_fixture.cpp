@@ -4,27 +4,27 @@
 
 void main_window_fixture::open_main_window(const QSize& size)
 {
-    db = std::make_unique<temp_database>();
-    QVERIFY(db->ok());
-    script = std::make_unique<modal_script>();
+    db_ = std::make_unique<temp_database>();
+    QVERIFY(db_->ok());
+    script_ = std::make_unique<modal_script>();
     show_main_window(size);
 }
 
 void main_window_fixture::show_main_window(const QSize& size)
 {
-    window = std::make_unique<MainWindow>();
+    window_ = std::make_unique<MainWindow>();
     if (!size.isEmpty())
-        window->resize(size);
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        window_->resize(size);
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
 }
 
 void main_window_fixture::close_main_window(bool all_answered)
 {
-    window.reset();
-    QVERIFY2(script->ok(), qPrintable(script->failure()));
+    window_.reset();
+    QVERIFY2(script_->ok(), qPrintable(script_->failure()));
     if (all_answered)
-        QCOMPARE(script->pending(), 0);
-    script.reset();
-    db.reset();
+        QCOMPARE(script_->pending(), 0);
+    script_.reset();
+    db_.reset();
 }

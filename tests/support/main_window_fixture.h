@@ -24,7 +24,7 @@ protected:
     // no answer was left unused.
     void close_main_window(bool all_answered = true);
 
-    std::unique_ptr<temp_database> db;
-    std::unique_ptr<modal_script> script;
-    std::unique_ptr<MainWindow> window;
+    std::unique_ptr<temp_database> db_;
+    std::unique_ptr<modal_script> script_;
+    std::unique_ptr<MainWindow> window_;
 };

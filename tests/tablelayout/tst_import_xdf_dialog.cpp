@@ -109,8 +109,8 @@ class tst_import_xdf_dialog : public QObject
     Q_OBJECT
 
 private slots:
-    void init() { db = std::make_unique<temp_database>(); }
-    void cleanup() { db.reset(); }
+    void init() { db_ = std::make_unique<temp_database>(); }
+    void cleanup() { db_.reset(); }
 
     void lists_tables_and_remembers_directory();
     void filter_words_select_first_shown();
@@ -126,13 +126,13 @@ private slots:
     void long_names_are_cut_where_shown();
 
 private:
-    std::unique_ptr<temp_database> db;
-    QTemporaryDir dir;
+    std::unique_ptr<temp_database> db_;
+    QTemporaryDir dir_;
 };
 
 void tst_import_xdf_dialog::lists_tables_and_remembers_directory()
 {
-    QVERIFY(db->ok());
+    QVERIFY(db_->ok());
     import_xdf_dialog dialog;
     xdf_view v(dialog);
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Import XDF Table"));
@@ -142,14 +142,14 @@ void tst_import_xdf_dialog::lists_tables_and_remembers_directory()
     QCOMPARE(dialog.get_selection().y.precision, -1);
 
     modal_script script;
-    v.choose(script, write_file(dir, "mx5.bpl9.xdf", first_file));
+    v.choose(script, write_file(dir_, "mx5.bpl9.xdf", first_file));
     QVERIFY2(script.ok(), qPrintable(script.failure()));
     QCOMPARE(script.seen(), QStringList{"Select definition file"});
     QCOMPARE(v.button->text(), QStringLiteral("mx5"));
     QCOMPARE(v.items(), first_items);
     for (int i = 0; i < v.list->count(); ++i)
         QCOMPARE(v.list->item(i)->data(Qt::UserRole).toInt(), i);
-    QCOMPARE(get_config("LAST_XDF_DIR", QVariant()).toString(), QDir(dir.path()).absolutePath());
+    QCOMPARE(get_config("LAST_XDF_DIR", QVariant()).toString(), QDir(dir_.path()).absolutePath());
     QVERIFY(!v.ok->isEnabled());
 
     v.list->item(1)->setSelected(true);
@@ -165,7 +165,7 @@ void tst_import_xdf_dialog::filter_words_select_first_shown()
     import_xdf_dialog dialog;
     xdf_view v(dialog);
     modal_script script;
-    v.choose(script, write_file(dir, "a.xdf", first_file));
+    v.choose(script, write_file(dir_, "a.xdf", first_file));
     dialog.show();
 
     v.filter->setFocus();
@@ -192,7 +192,7 @@ void tst_import_xdf_dialog::double_click_accepts_with_that_table()
     import_xdf_dialog dialog;
     xdf_view v(dialog);
     modal_script script;
-    v.choose(script, write_file(dir, "a.xdf", first_file));
+    v.choose(script, write_file(dir_, "a.xdf", first_file));
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     v.list->item(0)->setSelected(true);
@@ -209,8 +209,8 @@ void tst_import_xdf_dialog::second_file_replaces_list()
     import_xdf_dialog dialog;
     xdf_view v(dialog);
     modal_script script;
-    v.choose(script, write_file(dir, "a.xdf", first_file));
-    v.choose(script, write_file(dir, "b.xdf", second_file));
+    v.choose(script, write_file(dir_, "a.xdf", first_file));
+    v.choose(script, write_file(dir_, "b.xdf", second_file));
     QCOMPARE(v.items(), QStringList{"Spark (2x2)"});
     QCOMPARE(v.button->text(), QStringLiteral("b"));
     v.list->item(0)->setSelected(true);
@@ -272,10 +272,10 @@ void tst_import_xdf_dialog::hostile_file_keeps_previous_list()
     import_xdf_dialog dialog;
     xdf_view v(dialog);
     modal_script script;
-    v.choose(script, write_file(dir, "good.xdf", first_file));
+    v.choose(script, write_file(dir_, "good.xdf", first_file));
     v.list->item(0)->setSelected(true);
 
-    const QString path = write_file(dir, "hostile.xdf", data);
+    const QString path = write_file(dir_, "hostile.xdf", data);
     if (size > 0)
         QVERIFY(QFile::resize(path, size));
     script.on_dialog(press_button(QMessageBox::Ok));
@@ -295,7 +295,7 @@ void tst_import_xdf_dialog::hostile_file_keeps_previous_list()
 
 void tst_import_xdf_dialog::external_entity_is_not_read()
 {
-    const QString secret = write_file(dir, "secret.txt", "TOPSECRET");
+    const QString secret = write_file(dir_, "secret.txt", "TOPSECRET");
     const QByteArray xml =
         "<!DOCTYPE x [<!ENTITY ext SYSTEM \"file://" + QFile::encodeName(secret) + "\">]><XDFFORMAT>" +
         table_xml("Map &ext;", axis_xml("x", "n", {1, 2}) + axis_xml("y", "m", {3, 4})) + "</XDFFORMAT>";
@@ -304,7 +304,7 @@ void tst_import_xdf_dialog::external_entity_is_not_read()
     modal_script script;
     // A document type that declares anything is refused before the reader sees an entity.
     script.on_dialog(press_button(QMessageBox::Ok));
-    v.choose(script, write_file(dir, "ext.xdf", xml));
+    v.choose(script, write_file(dir_, "ext.xdf", xml));
     QVERIFY2(script.ok(), qPrintable(script.failure()));
     QCOMPARE(script.seen().last(),
              QStringLiteral("Could not read XDF file: document type with declarations (line 1)"));
@@ -316,9 +316,9 @@ void tst_import_xdf_dialog::unopenable_file_and_cancel()
     import_xdf_dialog dialog;
     xdf_view v(dialog);
     modal_script script;
-    v.choose(script, write_file(dir, "good.xdf", first_file));
+    v.choose(script, write_file(dir_, "good.xdf", first_file));
     script.on_dialog(press_button(QMessageBox::Ok));
-    v.choose(script, dir.filePath("missing.xdf"));
+    v.choose(script, dir_.filePath("missing.xdf"));
     QVERIFY2(script.ok(), qPrintable(script.failure()));
     QVERIFY(script.seen().last().startsWith("Could not open file: "));
     QVERIFY(script.seen().last().size() > QStringLiteral("Could not open file: ").size());
@@ -369,7 +369,7 @@ void tst_import_xdf_dialog::real_files()
 
 void tst_import_xdf_dialog::layout_dialog_takes_chosen_axes()
 {
-    const QString path = write_file(dir, "a.xdf", first_file);
+    const QString path = write_file(dir_, "a.xdf", first_file);
     for (int row : {0, 1})
     {
         table_config_dialog layout;
@@ -415,7 +415,7 @@ void tst_import_xdf_dialog::long_names_are_cut_where_shown()
     const QString title = long_name("Fuel Map");
     const QString units = long_name("Engine speed");
     const QString path = write_file(
-        dir, "long.xdf",
+        dir_, "long.xdf",
         "<XDFFORMAT>" +
             table_xml(title.toLatin1().constData(),
                       axis_xml("x", units.toLatin1().constData(), {1, 2}) + axis_xml("y", "Load", {3, 4})) +

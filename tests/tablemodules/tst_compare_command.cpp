@@ -32,19 +32,19 @@ class tst_compare_command : public QObject, main_window_fixture
         fill_table(source, axis({0, 10}), axis({0, 10}), rows);
         m->set_table(source);
         m->set_custom_name(name);
-        window->add_module(m);
+        window_->add_module(m);
         return m;
     }
 
     // Selects `sources` in this order and runs Calc; the module it selects.
     module* calc(const QList<module*>& sources)
     {
-        select_modules(*window, sources);
-        auto* button = window->findChild<QToolButton*>("compare_btn");
+        select_modules(*window_, sources);
+        auto* button = window_->findChild<QToolButton*>("compare_btn");
         if (!button->isEnabled())
             return nullptr;
         QTest::mouseClick(button, Qt::LeftButton);
-        const QList<module*> selected = window->get_selected_modules();
+        const QList<module*> selected = window_->get_selected_modules();
         return selected.size() == 1 ? selected.first() : nullptr;
     }
 
@@ -61,7 +61,7 @@ private slots:
         QVERIFY(created);
         QVERIFY(qobject_cast<module_compare*>(created));
         QCOMPARE(created->get_name(), QString("T2 vs T1"));
-        QCOMPARE(window->get_sources(created), (QList<module*>{t1, t2}));
+        QCOMPARE(window_->get_sources(created), (QList<module*>{t1, t2}));
         enter_equation(*created, "B-A");
         QCOMPARE(rows_of(*created->get_model()), (QStringList{"0 1", "2 3"}));
 
@@ -70,22 +70,22 @@ private slots:
         QCOMPARE(rows_of(*created->get_model()), (QStringList{"10 1", "2 3"}));
 
         QString informative;
-        script->on_dialog(press_button(QMessageBox::Ok, &informative));
-        select_modules(*window, {t1});
-        QTest::mouseClick(window->findChild<QToolButton*>("delete_btn"), Qt::LeftButton);
+        script_->on_dialog(press_button(QMessageBox::Ok, &informative));
+        select_modules(*window_, {t1});
+        QTest::mouseClick(window_->findChild<QToolButton*>("delete_btn"), Qt::LeftButton);
         QCOMPARE(informative,
                  QString("If you delete it, they will also be removed:\n*T1\n*T2 vs T1\nAre you sure?"));
-        QCOMPARE(names_of(window->get_modules()), QStringList{"T2"});
+        QCOMPARE(names_of(window_->get_modules()), QStringList{"T2"});
     }
 
     void calc_needs_table_models()
     {
-        QVERIFY(!window->findChild<QToolButton*>("compare_btn")->isEnabled());
+        QVERIFY(!window_->findChild<QToolButton*>("compare_btn")->isEnabled());
         module_table* t1 = add_table("T1", {"1 2", "3 4"});
-        select_modules(*window, {});
-        QVERIFY(!window->findChild<QToolButton*>("compare_btn")->isEnabled());
+        select_modules(*window_, {});
+        QVERIFY(!window_->findChild<QToolButton*>("compare_btn")->isEnabled());
         QVERIFY(calc({t1}));
-        QCOMPARE(window->get_modules().size(), 2);
+        QCOMPARE(window_->get_modules().size(), 2);
     }
 
     void a_compare_over_a_compare_goes_with_its_bottom_source()
@@ -102,12 +102,12 @@ private slots:
         QCOMPARE(rows_of(*second->get_model()), (QStringList{"1 11", "21 31"}));
 
         QString informative;
-        script->on_dialog(press_button(QMessageBox::Ok, &informative));
-        select_modules(*window, {t1});
-        QTest::mouseClick(window->findChild<QToolButton*>("delete_btn"), Qt::LeftButton);
+        script_->on_dialog(press_button(QMessageBox::Ok, &informative));
+        select_modules(*window_, {t1});
+        QTest::mouseClick(window_->findChild<QToolButton*>("delete_btn"), Qt::LeftButton);
         QCOMPARE(informative, QString("If you delete it, they will also be removed:\n*T1\n*T1 vs T2\n"
                                       "*T1 vs T2 vs T2\nAre you sure?"));
-        QCOMPARE(names_of(window->get_modules()), QStringList{"T2"});
+        QCOMPARE(names_of(window_->get_modules()), QStringList{"T2"});
         // Events still queued for the deleted models run harmlessly.
         QCoreApplication::processEvents();
     }

@@ -99,29 +99,29 @@ class tst_layout_change : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<modal_script> script;
+    std::unique_ptr<modal_script> script_;
 
 private slots:
-    void init() { script = std::make_unique<modal_script>(); }
+    void init() { script_ = std::make_unique<modal_script>(); }
 
     void cleanup()
     {
-        QVERIFY2(script->ok(), qPrintable(script->failure()));
-        QCOMPARE(script->pending(), 0);
-        script.reset();
+        QVERIFY2(script_->ok(), qPrintable(script_->failure()));
+        QCOMPARE(script_->pending(), 0);
+        script_.reset();
     }
 
     void without_values_nothing_is_asked()
     {
         module_table m;
-        script->on_dialog(lay_out(axis({1, 2, 3}), axis({1, 2, 3, 4})));
+        script_->on_dialog(lay_out(axis({1, 2, 3}), axis({1, 2, 3, 4})));
         click(m, "layout_btn");
-        QCOMPARE(script->seen(), QStringList{"Table Layout"});
+        QCOMPARE(script_->seen(), QStringList{"Table Layout"});
         QCOMPARE(rows_of(table_of(m)), (QStringList{"- - -", "- - -", "- - -", "- - -"}));
         QCOMPARE(m.get_name(), QString("Untitled (3x4)"));
         QVERIFY(enabled(m, "undo_btn"));
 
-        script->on_dialog(lay_out(table_axis(), axis({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12})));
+        script_->on_dialog(lay_out(table_axis(), axis({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12})));
         click(m, "layout_btn");
         QCOMPARE(table_of(m).get_table_kind(), table_kind::table_2d);
         QCOMPARE(m.get_name(), QString("Untitled (1x12)"));
@@ -147,12 +147,12 @@ private slots:
         shown_question shown;
         if (layout_accepted)
         {
-            script->on_dialog(lay_out(axis({0, 5, 10}), y2));
-            script->on_dialog(answer_question({}, false, &shown));
+            script_->on_dialog(lay_out(axis({0, 5, 10}), y2));
+            script_->on_dialog(answer_question({}, false, &shown));
         }
         else
         {
-            script->on_dialog(reject_dialog());
+            script_->on_dialog(reject_dialog());
         }
         click(m, "layout_btn");
         QCOMPARE(rows_of(table_of(m)), (QStringList{"0 10", "20 30"}));
@@ -183,10 +183,10 @@ private slots:
         module_table m;
         set_table(m, x, y, rows);
         shown_question shown;
-        script->on_dialog(lay_out(x, axis({0, 5, 10})));
-        script->on_dialog(answer_question({}, true, &shown));
+        script_->on_dialog(lay_out(x, axis({0, 5, 10})));
+        script_->on_dialog(answer_question({}, true, &shown));
         click(m, "layout_btn");
-        QCOMPARE(script->seen(), (QStringList{"Table Layout", "Interpolation"}));
+        QCOMPARE(script_->seen(), (QStringList{"Table Layout", "Interpolation"}));
         QCOMPARE(shown.warnings, offered ? 0 : 1);
         QCOMPARE(shown.interpolate_enabled, offered);
         // Accepted as shown: interpolated where offered, else cleared.
@@ -212,8 +212,8 @@ private slots:
         module_table m;
         set_table(m, x2, y2, {"0 10", "20 30"});
         shown_question shown;
-        script->on_dialog(lay_out(axis({0, 5, 10, 20}), y2));
-        script->on_dialog(answer_question(clicks, true, &shown));
+        script_->on_dialog(lay_out(axis({0, 5, 10, 20}), y2));
+        script_->on_dialog(answer_question(clicks, true, &shown));
         click(m, "layout_btn");
         QCOMPARE(rows_of(table_of(m)), rows);
         QCOMPARE(m.get_name(), QString("Untitled (4x2)"));
@@ -227,11 +227,11 @@ private slots:
     {
         module_table m;
         set_table(m, x2, y2, {"0 10", "20 30"});
-        script->on_answer("text", "Boost");
+        script_->on_answer("text", "Boost");
         click(m, "rename_btn");
         shown_question shown;
-        script->on_dialog(lay_out(axis({0, 5, 10}), y2));
-        script->on_dialog(answer_question({}, true, &shown));
+        script_->on_dialog(lay_out(axis({0, 5, 10}), y2));
+        script_->on_dialog(answer_question({}, true, &shown));
         click(m, "layout_btn");
         QCOMPARE(m.get_name(), QString("Boost"));
         click(m, "undo_btn");
@@ -263,17 +263,18 @@ private slots:
                 labels << QString::number(v);
             lines << "\t" + labels.join('\t');
             lines << labels;
-            script->on_dialog(paste_romraider(lines.join('\n')));
+            script_->on_dialog(paste_romraider(lines.join('\n')));
         }
         else
         {
-            script->on_dialog(lay_out(axis(many), axis(many)));
+            script_->on_dialog(lay_out(axis(many), axis(many)));
         }
-        script->on_dialog(press_button(QMessageBox::Ok));
+        script_->on_dialog(press_button(QMessageBox::Ok));
         click(m, "layout_btn");
 
-        QCOMPARE(script->seen(), (QStringList{"Table Layout", "The layout has 10004569 cells; a static table "
-                                                              "holds at most 10000000."}));
+        QCOMPARE(script_->seen(),
+                 (QStringList{"Table Layout", "The layout has 10004569 cells; a static table "
+                                              "holds at most 10000000."}));
         QVERIFY(table_of(m).get_x_axis().equals(x2));
         QVERIFY(table_of(m).get_y_axis().equals(y2));
         QCOMPARE(rows_of(table_of(m)),
@@ -305,9 +306,9 @@ private slots:
         module_table m(with_logs ? QList<zmdatalog*>{&log} : QList<zmdatalog*>{});
         set_table(m, axis({0, 10}, "rpm"), y2, {"0 10", "20 30"});
         shown_question shown;
-        script->on_dialog(lay_out(new_x, y2));
+        script_->on_dialog(lay_out(new_x, y2));
         if (asked)
-            script->on_dialog(answer_question({"overwrite_btn"}, true, &shown));
+            script_->on_dialog(answer_question({"overwrite_btn"}, true, &shown));
         click(m, "layout_btn");
         QCOMPARE(table_of(m).get_x_axis_name(), x_name);
         QCOMPARE(table_of(m).get_x_axis().precision, new_x.precision);

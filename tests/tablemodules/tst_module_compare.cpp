@@ -86,16 +86,16 @@ class tst_module_compare : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<modal_script> script;
+    std::unique_ptr<modal_script> script_;
 
 private slots:
-    void init() { script = std::make_unique<modal_script>(); }
+    void init() { script_ = std::make_unique<modal_script>(); }
 
     void cleanup()
     {
-        QVERIFY2(script->ok(), qPrintable(script->failure()));
-        QCOMPARE(script->pending(), 0);
-        script.reset();
+        QVERIFY2(script_->ok(), qPrintable(script_->failure()));
+        QCOMPARE(script_->pending(), 0);
+        script_.reset();
     }
 
     void name_buttons_and_icons()
@@ -188,7 +188,7 @@ private slots:
             table_module("T1", axis({0, 10}, "rpm", 0), axis({0, 10}, "load", 0), {"0 10", "20 30"}));
         module_compare m(pointers(sources));
         table_geometry shown;
-        script->on_dialog(lay_out(new_x, axis({0, 10}, "load", 0), accept, &shown));
+        script_->on_dialog(lay_out(new_x, axis({0, 10}, "load", 0), accept, &shown));
         QTest::mouseClick(push_button(m, "Layout"), Qt::LeftButton);
 
         QCOMPARE(shown.x.to_text(), axis({0, 10}, "rpm", 0).to_text());
@@ -206,11 +206,11 @@ private slots:
         QList<double> many;
         for (int i = 0; i < 3163; ++i)
             many.append(i);
-        script->on_dialog(lay_out(axis(many), axis(many)));
-        script->on_dialog(press_button(QMessageBox::Ok));
+        script_->on_dialog(lay_out(axis(many), axis(many)));
+        script_->on_dialog(press_button(QMessageBox::Ok));
         QTest::mouseClick(push_button(m, "Layout"), Qt::LeftButton);
 
-        QCOMPARE(script->seen().last(),
+        QCOMPARE(script_->seen().last(),
                  QString("The layout has 10004569 cells; a compare table holds at most 10000000."));
         QCOMPARE(table_of(m).get_x_axis().values, (QList<double>{0, 10}));
         QCOMPARE(table_of(m).get_y_axis().values, (QList<double>{0, 10}));
@@ -290,7 +290,7 @@ private slots:
         m.add_dependant(77u);
         click_tool(m, "neighbour_btn");
         click_tool(m, "range_btn");
-        script->on_dialog(lay_out(axis({-5, 4, 6}, "rpm", 1), axis({0, 10}, "load", 0)));
+        script_->on_dialog(lay_out(axis({-5, 4, 6}, "rpm", 1), axis({0, 10}, "load", 0)));
         QTest::mouseClick(push_button(m, "Layout"), Qt::LeftButton);
         enter_equation(m, "A+B");
         m.findChild<zmtablewidget*>("renderer")->set_precision(3);

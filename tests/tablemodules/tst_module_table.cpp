@@ -66,15 +66,15 @@ class tst_module_table : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<modal_script> script;
+    std::unique_ptr<modal_script> script_;
 
 private slots:
-    void init() { script = std::make_unique<modal_script>(); }
+    void init() { script_ = std::make_unique<modal_script>(); }
 
     void cleanup()
     {
-        QVERIFY2(script->ok(), qPrintable(script->failure()));
-        script.reset();
+        QVERIFY2(script_->ok(), qPrintable(script_->failure()));
+        script_.reset();
     }
 
     void form_and_initial_state()
@@ -351,9 +351,9 @@ private slots:
         QFETCH(QString, shown);
         module_table m;
         show(m);
-        script->on_answer("text", answer);
+        script_->on_answer("text", answer);
         click(m, "rename_btn");
-        QCOMPARE(script->seen(), QStringList{"Table name"});
+        QCOMPARE(script_->seen(), QStringList{"Table name"});
         QCOMPARE(m.get_name(), name);
         QCOMPARE(part<QPushButton>(m, "rename_btn")->text(), shown);
         QCOMPARE(m.get_list_item()->text(), shown);

@@ -46,27 +46,27 @@ private slots:
         fill_table(source, axis({1, 2}), axis({5, 6}), {"1 -", "3 4"});
         boost->set_table(source);
         boost->set_custom_name("Boost");
-        window->add_module(boost);
+        window_->add_module(boost);
         auto* log = new fake_module(module_kind::datalog, true, "log");
-        window->add_module(log);
+        window_->add_module(log);
         auto* graph = new fake_module(module_kind::graph, false, "graph");
-        window->add_module(graph);
+        window_->add_module(graph);
         const QMap<QString, QList<module*>> selections = {
             {"table", {boost}}, {"log", {log}}, {"graph", {graph}}, {"two", {boost, log}}, {"none", {}}};
-        select_modules(*window, selections[selection]);
-        QCOMPARE(window->get_selected_modules().size(), selections[selection].size());
+        select_modules(*window_, selections[selection]);
+        QCOMPARE(window_->get_selected_modules().size(), selections[selection].size());
 
-        QTest::mouseClick(window->findChild<QToolButton*>("table_btn"), Qt::LeftButton,
+        QTest::mouseClick(window_->findChild<QToolButton*>("table_btn"), Qt::LeftButton,
                           ctrl ? Qt::ControlModifier : Qt::NoModifier);
 
-        const QList<module*> selected = window->get_selected_modules();
+        const QList<module*> selected = window_->get_selected_modules();
         QCOMPARE(selected.size(), 1);
         auto* created = qobject_cast<module_table*>(selected.first());
         QVERIFY(created);
-        QCOMPARE(window->get_modules().size(), 4);
+        QCOMPARE(window_->get_modules().size(), 4);
         QCOMPARE(created->get_name(), name);
         QCOMPARE(rows_of(*created->get_model()), rows);
-        QVERIFY(window->get_sources(created).isEmpty());
+        QVERIFY(window_->get_sources(created).isEmpty());
     }
 };
 

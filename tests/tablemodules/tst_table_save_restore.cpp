@@ -73,23 +73,23 @@ class tst_table_save_restore : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<temp_database> db;
-    std::unique_ptr<modal_script> script;
+    std::unique_ptr<temp_database> db_;
+    std::unique_ptr<modal_script> script_;
 
 private slots:
     void init()
     {
-        db = std::make_unique<temp_database>();
-        QVERIFY(db->ok());
-        script = std::make_unique<modal_script>();
+        db_ = std::make_unique<temp_database>();
+        QVERIFY(db_->ok());
+        script_ = std::make_unique<modal_script>();
     }
 
     void cleanup()
     {
-        QVERIFY2(script->ok(), qPrintable(script->failure()));
-        QCOMPARE(script->pending(), 0);
-        script.reset();
-        db.reset();
+        QVERIFY2(script_->ok(), qPrintable(script_->failure()));
+        QCOMPARE(script_->pending(), 0);
+        script_.reset();
+        db_.reset();
     }
 
     void save_as_names_the_module()
@@ -97,11 +97,11 @@ private slots:
         module_table m;
         prepare(m);
         view_of(m).set_precision(3);
-        script->on_dialog(in_browser("save_btn"));
-        script->on_answer("text", "Fuel");
+        script_->on_dialog(in_browser("save_btn"));
+        script_->on_answer("text", "Fuel");
         m.findChild<QPushButton*>("db_btn")->click();
 
-        QCOMPARE(script->seen().first(), QString("STOREDTABLE"));
+        QCOMPARE(script_->seen().first(), QString("STOREDTABLE"));
         QCOMPARE(m.get_name(), QString("Fuel"));
         const QList<settings_record> rows = load_records("STOREDTABLE");
         QCOMPARE(rows.size(), 1);
@@ -117,7 +117,7 @@ private slots:
         QVERIFY(insert_record("STOREDTABLE", stored_record("Base", {7, 8, 9})) > 0);
         module_table m;
         prepare(m);
-        script->on_dialog(in_browser("load_btn", "Base"));
+        script_->on_dialog(in_browser("load_btn", "Base"));
         m.findChild<QPushButton*>("db_btn")->click();
 
         QCOMPARE(m.get_name(), QString("Base"));
@@ -135,7 +135,7 @@ private slots:
         QVERIFY(insert_record("STOREDTABLE", stored_record("Base", {7, 8, 9})) > 0);
         module_table m;
         QStringList disabled;
-        script->on_dialog(
+        script_->on_dialog(
             [&disabled](QDialog* d)
             {
                 for (const char* name : {"save_btn", "replace_btn", "copy_btn"})
@@ -168,9 +168,9 @@ private slots:
         m.set_custom_name("Boost");
         view_of(m).set_precision(1);
         QGuiApplication::clipboard()->setText(encode_record(stored_record("ignored", data), "STOREDTABLE"));
-        script->on_dialog(in_browser("paste_btn"));
+        script_->on_dialog(in_browser("paste_btn"));
         if (!readable)
-            script->on_dialog(press_button(QMessageBox::Ok));
+            script_->on_dialog(press_button(QMessageBox::Ok));
         m.findChild<QPushButton*>("db_btn")->click();
 
         QCOMPARE(m.get_name(), QString("Boost"));
@@ -181,7 +181,7 @@ private slots:
             QCOMPARE(view_of(m).get_precision(), 4);
             return;
         }
-        QCOMPARE(script->seen().last(), QString("Could not import table."));
+        QCOMPARE(script_->seen().last(), QString("Could not import table."));
         QCOMPARE(rows_of(table_of(m)), (QStringList{"9 2", "3 4"}));
         QVERIFY(table_of(m).get_x_axis().equals(axis({1, 2})));
         QCOMPARE(view_of(m).get_precision(), 1);
