@@ -607,5 +607,5 @@ private:
     }
 };
 
-QTEST_MAIN(tst_analysis_run)
+QTEST_GUILESS_MAIN(tst_analysis_run)
 #include "tst_analysis_run.moc"
