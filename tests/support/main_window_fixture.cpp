@@ -19,8 +19,8 @@ void main_window_fixture::show_main_window(const QSize& size)
     QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
 }
 
-void main_window_fixture::close_main_window(unused_answers unused)
+void main_window_fixture::close_main_window()
 {
     window_.reset();
-    close_modals(unused);
+    close_modals();
 }

@@ -20,7 +20,7 @@ protected:
     void show_main_window(const QSize& size = default_size);
     // Closes the window first, so that modals raised while it goes still meet the
     // script; then checks them as close_modals() does.
-    void close_main_window(unused_answers unused = unused_answers::fail);
+    void close_main_window();
 
     std::unique_ptr<MainWindow> window_;
 };

@@ -12,7 +12,7 @@ void modal_fixture::open_modals(database with)
     script_ = std::make_unique<modal_script>();
 }
 
-void modal_fixture::close_modals(unused_answers unused)
+void modal_fixture::close_modals()
 {
     // Taken first so that a failed check still uninstalls the script, then closes the
     // database, before the next test opens its own.
@@ -21,7 +21,6 @@ void modal_fixture::close_modals(unused_answers unused)
     if (!script)
         return; // init() failed and said so
     QVERIFY2(script->ok(), qPrintable(script->failure()));
-    if (unused == unused_answers::fail)
-        QVERIFY2(script->pending() == 0,
-                 qPrintable(QStringLiteral("%1 queued answer(s) never used").arg(script->pending())));
+    QVERIFY2(script->pending() == 0,
+             qPrintable(QStringLiteral("%1 queued answer(s) never used").arg(script->pending())));
 }

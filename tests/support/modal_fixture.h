@@ -17,20 +17,13 @@ protected:
         temporary,
         none
     };
-    enum class unused_answers
-    {
-        fail,
-        // Only for a test that cannot know how many of its answers will be asked
-        // for; say why where it is passed.
-        allowed
-    };
 
     // The database first, so that the script sits above the one it opens with.
     void open_modals(database with = database::temporary);
-    // Checks that every modal was expected and, unless allowed, that every queued
-    // answer was used: an answer left over means a dialog the test counted on never
-    // came. Script and database go even when a check fails.
-    void close_modals(unused_answers unused = unused_answers::fail);
+    // Checks that every modal was expected and that every queued answer was used: an
+    // answer left over means a dialog the test counted on never came. Script and
+    // database go even when a check fails.
+    void close_modals();
 
     std::unique_ptr<temp_database> db_;
     std::unique_ptr<modal_script> script_;
