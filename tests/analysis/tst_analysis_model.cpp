@@ -398,6 +398,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_analysis_model)
+QTEST_GUILESS_MAIN(tst_analysis_model)
 #include "seams/budgets.h"
 #include "tst_analysis_model.moc"

@@ -1,6 +1,7 @@
 #include "analysis/lag_finder.h"
 #include "analysis/zmanalysis.h"
 #include "analysis_fixture.h"
+#include "compare_near.h"
 #include "datalogs/zmdatalog.h"
 #include "log_fixture.h"
 
@@ -477,7 +478,7 @@ private slots:
         analysis->analyze({log.get()});
         QVERIFY(analysis->is_cell_empty(0, 0));
         QVERIFY(!analysis->is_cell_empty(0, 1));
-        QVERIFY(qAbs(analysis->get_cell_value(0, 1) - 1020) < 1e-9);
+        COMPARE_NEAR(analysis->get_cell_value(0, 1), 1020, 1e-9);
         QVERIFY(analysis->is_cell_empty(0, 2));
         QVERIFY(analysis->is_cell_empty(0, 3));
     }
@@ -606,5 +607,5 @@ private:
     }
 };
 
-QTEST_MAIN(tst_analysis_run)
+QTEST_GUILESS_MAIN(tst_analysis_run)
 #include "tst_analysis_run.moc"

@@ -1,6 +1,7 @@
 #include "analysis/breakpoint_lookup.h"
 #include "analysis/numeric_cast.h"
 #include "analysis/regression_model.h"
+#include "compare_near.h"
 
 #include <QLoggingCategory>
 #include <QtTest>
@@ -113,9 +114,9 @@ private slots:
         segment.add_sample(t1, 16);
         segment.fit();
         QVERIFY(!segment.is_degenerate());
-        QVERIFY(qAbs(segment.get_slope() * (t1 - t0) - 6) < 1e-9);
-        QVERIFY(qAbs(segment.predict(t0) - 10) < 1e-6);
-        QVERIFY(qAbs(segment.residual_sum()) < 1e-12);
+        COMPARE_NEAR(segment.get_slope() * (t1 - t0), 6, 1e-9);
+        COMPARE_NEAR(segment.predict(t0), 10, 1e-6);
+        COMPARE_NEAR(segment.residual_sum(), 0, 1e-12);
     }
 
     void find_segment_data()
@@ -179,8 +180,8 @@ private slots:
         add_six(line, 10, 0);
         add_six(line, 21, 9);
         line.fit();
-        QVERIFY(qAbs(line.get_average_error() - 3) < 1e-9);
-        QVERIFY(qAbs(line.get_threshold() - 6) < 1e-9);
+        COMPARE_NEAR(line.get_average_error(), 3, 1e-9);
+        COMPARE_NEAR(line.get_threshold(), 6, 1e-9);
         QVERIFY(line.segment_at(0).is_good(line.get_threshold()));
         QVERIFY(line.segment_at(1).is_good(line.get_threshold()));
         QVERIFY(!line.segment_at(2).is_good(line.get_threshold()));
@@ -191,7 +192,7 @@ private slots:
         add_six(all_good, 10, 2);
         add_six(all_good, 21, 3);
         all_good.fit();
-        QVERIFY(qAbs(all_good.get_threshold() - 4) < 1e-9);
+        COMPARE_NEAR(all_good.get_threshold(), 4, 1e-9);
         for (int i = 0; i < 3; ++i)
             QVERIFY(all_good.segment_at(i).is_good(all_good.get_threshold()));
     }
@@ -202,7 +203,7 @@ private slots:
         with_empty.set_axis({0, 10, 20});
         add_six(with_empty, 0, 2);
         with_empty.fit();
-        QVERIFY(qAbs(with_empty.get_average_error() - 1) < 1e-9);
+        COMPARE_NEAR(with_empty.get_average_error(), 1, 1e-9);
 
         regression_line all_nan;
         all_nan.set_axis({0, 10, 20});
@@ -221,7 +222,7 @@ private slots:
         for (int i = 0; i < 6; ++i)
             mixed.add_sample(16.1, 1e6 * i);
         mixed.fit();
-        QVERIFY(qAbs(mixed.get_average_error() - 2) < 1e-9);
+        COMPARE_NEAR(mixed.get_average_error(), 2, 1e-9);
     }
 
     void line_prediction_and_neighbour()
@@ -429,8 +430,8 @@ private slots:
     {
         const double one_up = std::nextafter(1.0, 2.0);
         const QList<QList<double>> axes = {
-            {0, 263, 526, 789, 1053, 1316, 1579, 1842, 2105, 2368, 2632, 2895, 3158, 3421, 3684, 3947, 4211, 4474,
-             4737, 5000},
+            {0,    263,  526,  789,  1053, 1316, 1579, 1842, 2105, 2368,
+             2632, 2895, 3158, 3421, 3684, 3947, 4211, 4474, 4737, 5000},
             {0.1, 0.2, 0.3, 0.7, 1.1, 1.3},
             {1, one_up, 2},
             {0, 1e-300, 1, 2, 3},

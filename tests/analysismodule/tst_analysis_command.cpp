@@ -30,7 +30,7 @@ class tst_analysis_command : public QObject, main_window_fixture
     Q_OBJECT
 
 private slots:
-    void cleanup() { close_main_window(false); }
+    void cleanup() { close_main_window(); }
 
     void analysis_clone_and_delete()
     {
@@ -59,7 +59,6 @@ private slots:
         QCOMPARE(informative, QString("If you delete it, they will also be removed:\n"
                                       "*first\n*Not Configured.\n*Not Configured. Copy\nAre you sure?"));
         QCOMPARE(window_->get_modules(), QList<module*>({second}));
-        QVERIFY2(script_->ok(), qPrintable(script_->failure()));
     }
 };
 

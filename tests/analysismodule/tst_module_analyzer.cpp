@@ -7,7 +7,7 @@
 #include "datalogs/dyncol_list.h"
 #include "datalogs/zmdatalog.h"
 #include "log_fixture.h"
-#include "modal_script.h"
+#include "modal_fixture.h"
 #include "seams/budgets.h"
 #include "store/settings_record.h"
 #include "tablelayout/table_config_dialog.h"
@@ -145,14 +145,12 @@ QString anl_text(const settings_record& record)
 }
 } // namespace
 
-class tst_module_analyzer : public QObject
+class tst_module_analyzer : public QObject, modal_fixture
 {
     Q_OBJECT
 
     std::unique_ptr<zmdatalog> log_a_;
     std::unique_ptr<zmdatalog> log_b_;
-    // Below every test's own answers: a modal nobody expected fails the test instead of hanging it.
-    std::unique_ptr<modal_script> unexpected_;
 
     QList<zmdatalog*> logs() const { return {log_a_.get(), log_b_.get()}; }
 
@@ -183,7 +181,8 @@ private slots:
     void init()
     {
         QLoggingCategory::setFilterRules("korvane.regression.debug=false");
-        unexpected_ = std::make_unique<modal_script>();
+        // Below every test's own answers: a modal nobody expected fails the test instead of hanging it.
+        open_modals(database::none);
         log_a_ = named_log(first_log, "first");
         log_b_ = named_log(second_log, "second");
         // The logs' own change signals of the load, out of the way of the runs counted below.
@@ -193,9 +192,7 @@ private slots:
     {
         log_a_.reset();
         log_b_.reset();
-        const QString failure = unexpected_->failure();
-        unexpected_.reset();
-        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        close_modals();
     }
 
     void defaults()

@@ -1,6 +1,4 @@
-#include "app/mainwindow.h"
-#include "modal_script.h"
-#include "temp_database.h"
+#include "main_window_fixture.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -10,13 +8,9 @@
 #include <QtTest>
 
 // The SQL console, opened from the main window as a user does.
-class tst_advanced : public QObject
+class tst_advanced : public QObject, main_window_fixture
 {
     Q_OBJECT
-
-    std::unique_ptr<temp_database> db_;
-    std::unique_ptr<modal_script> script_;
-    std::unique_ptr<MainWindow> window_;
 
     QWidget* open_console()
     {
@@ -37,22 +31,8 @@ class tst_advanced : public QObject
     }
 
 private slots:
-    void init()
-    {
-        db_ = std::make_unique<temp_database>();
-        QVERIFY(db_->ok());
-        script_ = std::make_unique<modal_script>();
-        window_ = std::make_unique<MainWindow>();
-        window_->show();
-    }
-
-    void cleanup()
-    {
-        window_.reset();
-        QVERIFY2(script_->ok(), qPrintable(script_->failure()));
-        script_.reset();
-        db_.reset();
-    }
+    void init() { open_main_window(QSize()); }
+    void cleanup() { close_main_window(); }
 
     void console_opens_on_the_empty_page()
     {

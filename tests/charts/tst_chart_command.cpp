@@ -48,7 +48,7 @@ class tst_chart_command : public QObject, main_window_fixture
     Q_OBJECT
 
 private slots:
-    void cleanup() { close_main_window(false); }
+    void cleanup() { close_main_window(); }
 
     // A user's road: a log, 2D Graph, a series through the editor, Save As, a
     // broken restore, a good one, and the log deleted with the editor open.
@@ -118,8 +118,6 @@ private slots:
         QVERIFY(window_->get_modules().isEmpty());
         QVERIFY(!chart_alive);
         QVERIFY(!editor);
-        QVERIFY2(script_->ok(), qPrintable(script_->failure()));
-        QCOMPARE(script_->pending(), 0);
     }
 };
 

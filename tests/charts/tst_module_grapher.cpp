@@ -1,6 +1,6 @@
 #include "charts/module_grapher.h"
 #include "fake_module.h"
-#include "modal_script.h"
+#include "modal_fixture.h"
 #include "tables/interpolation_choice.h"
 #include "tables/zmtable.h"
 
@@ -90,11 +90,10 @@ QImage draw(module_grapher& graph)
 }
 } // namespace
 
-class tst_module_grapher : public QObject
+class tst_module_grapher : public QObject, modal_fixture
 {
     Q_OBJECT
 
-    std::unique_ptr<modal_script> script_;
     std::unique_ptr<fake_module> source_;
     zmtable* table_ = nullptr; // owned by source
 
@@ -117,15 +116,14 @@ class tst_module_grapher : public QObject
 private slots:
     void init()
     {
-        script_ = std::make_unique<modal_script>();
+        open_modals(database::none);
         use_table(table_over(axis(0, {500, 1000, 2000}), axis(2, {12.5, 25, 50, 100})));
     }
 
     void cleanup()
     {
         source_.reset();
-        QVERIFY2(script_->ok(), qPrintable(script_->failure()));
-        script_.reset();
+        close_modals();
     }
 
     void built_over_the_source()

@@ -5,7 +5,7 @@
 #include "layout_answer.h"
 #include "log_fixture.h"
 #include "long_name.h"
-#include "modal_script.h"
+#include "modal_fixture.h"
 #include "tablemodules/module_table.h"
 #include "tables/interpolation_choice.h"
 
@@ -160,11 +160,10 @@ modal_script::dialog_answer work_lookup(std::function<void(table_dialog&)> work,
 
 } // namespace
 
-class tst_dynamic_col_dialog : public QObject
+class tst_dynamic_col_dialog : public QObject, modal_fixture
 {
     Q_OBJECT
 
-    std::unique_ptr<modal_script> script_;
     std::unique_ptr<zmdatalog> log_;
     dyncol_list columns_;
 
@@ -173,16 +172,14 @@ class tst_dynamic_col_dialog : public QObject
 private slots:
     void init()
     {
-        script_ = std::make_unique<modal_script>();
+        open_modals(database::none);
         log_ = load_log("RPM,MAP,Load\n1000,50,20\n2000,80,40\n");
         columns_ = dyncol_list();
     }
 
     void cleanup()
     {
-        QVERIFY2(script_->ok(), qPrintable(script_->failure()));
-        QCOMPARE(script_->pending(), 0);
-        script_.reset();
+        close_modals();
         log_.reset();
     }
 

@@ -3,11 +3,10 @@
 #include "datalogs/zmdatalog.h"
 #include "log_fixture.h"
 #include "log_pipe.h"
-#include "modal_script.h"
+#include "modal_fixture.h"
 #include "store/database.h"
 #include "store/settings_record.h"
 #include "tables/zmtablewidget.h"
-#include "temp_database.h"
 #include "workspace/column_button.h"
 
 #include <QCheckBox>
@@ -72,12 +71,9 @@ const zmtablemodel* preview_of(QDialog& dialog)
 }
 } // namespace
 
-class tst_load_dialog : public QObject
+class tst_load_dialog : public QObject, modal_fixture
 {
     Q_OBJECT
-
-    std::unique_ptr<temp_database> db_;
-    std::unique_ptr<modal_script> script_;
 
     static void show(QDialog& dialog)
     {
@@ -89,19 +85,8 @@ private slots:
     // As the program does at start-up: a preview's parse shows its dialog.
     void initTestCase() { parse_progress_dialog::install(); }
     void cleanupTestCase() { set_parse_progress_maker({}); }
-    void init()
-    {
-        db_ = std::make_unique<temp_database>();
-        QVERIFY(db_->ok());
-        script_ = std::make_unique<modal_script>();
-    }
-
-    void cleanup()
-    {
-        QVERIFY2(script_->ok(), qPrintable(script_->failure()));
-        script_.reset();
-        db_.reset();
-    }
+    void init() { open_modals(); }
+    void cleanup() { close_modals(); }
 
     void form_as_drawn()
     {

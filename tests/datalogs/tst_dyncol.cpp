@@ -632,5 +632,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_dyncol)
+QTEST_GUILESS_MAIN(tst_dyncol)
 #include "tst_dyncol.moc"

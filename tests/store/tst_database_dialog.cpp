@@ -1,9 +1,8 @@
 #include "long_name.h"
-#include "modal_script.h"
+#include "modal_fixture.h"
 #include "shown_rows.h"
 #include "store/database.h"
 #include "store/database_dialog.h"
-#include "temp_database.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -100,18 +99,17 @@ void show_and_wait(QDialog* dialog)
 }
 } // namespace
 
-class tst_database_dialog : public QObject
+// Each test answers its own modals; the fixture's script beneath fails any other.
+class tst_database_dialog : public QObject, modal_fixture
 {
     Q_OBJECT
 
-    std::unique_ptr<temp_database> db_;
     QList<int> ids_; // of the three fixture rows, in list order
 
 private slots:
     void init()
     {
-        db_ = std::make_unique<temp_database>();
-        QVERIFY(db_->ok());
+        open_modals();
         ids_.clear();
         // Stored out of order: the list shows them by name.
         for (const auto& [name, value] :
@@ -120,7 +118,7 @@ private slots:
         ids_ = {ids_[1], ids_[2], ids_[0]};
         QGuiApplication::clipboard()->clear();
     }
-    void cleanup() { db_.reset(); }
+    void cleanup() { close_modals(); }
 
     void form()
     {

@@ -28,6 +28,6 @@ private:
 void apply_format(zmdatalog& log, const datalog_format& format);
 
 // A new log loaded from `text` under `format`, whether the load succeeded or not
-// (see get_errors). load_file opens a progress dialog: the test needs a QApplication
-// (QTEST_MAIN).
+// (see get_errors). Unless the test installs a parse-progress maker, as the program
+// does at start-up, the load shows nothing and needs no widget application.
 std::unique_ptr<zmdatalog> load_log(const QByteArray& text, const datalog_format& format = {});

@@ -4,9 +4,9 @@
 
 void main_window_fixture::open_main_window(const QSize& size)
 {
-    db_ = std::make_unique<temp_database>();
-    QVERIFY(db_->ok());
-    script_ = std::make_unique<modal_script>();
+    open_modals();
+    if (QTest::currentTestFailed())
+        return;
     show_main_window(size);
 }
 
@@ -19,12 +19,8 @@ void main_window_fixture::show_main_window(const QSize& size)
     QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
 }
 
-void main_window_fixture::close_main_window(bool all_answered)
+void main_window_fixture::close_main_window()
 {
     window_.reset();
-    QVERIFY2(script_->ok(), qPrintable(script_->failure()));
-    if (all_answered)
-        QCOMPARE(script_->pending(), 0);
-    script_.reset();
-    db_.reset();
+    close_modals();
 }

@@ -1,12 +1,11 @@
 #include "long_name.h"
-#include "modal_script.h"
+#include "modal_fixture.h"
 #include "seams/budgets.h"
 #include "store/database.h"
 #include "tablelayout/axis_configurator_widget.h"
 #include "tablelayout/import_xdf_dialog.h"
 #include "tablelayout/table_config_dialog.h"
 #include "tablelayout/xdf_reader.h"
-#include "temp_database.h"
 
 #include <QDir>
 #include <QLineEdit>
@@ -104,13 +103,14 @@ QString realdata(const QString& name)
 }
 } // namespace
 
-class tst_import_xdf_dialog : public QObject
+// Each test answers its own file dialogs; the fixture's script beneath fails any other modal.
+class tst_import_xdf_dialog : public QObject, modal_fixture
 {
     Q_OBJECT
 
 private slots:
-    void init() { db_ = std::make_unique<temp_database>(); }
-    void cleanup() { db_.reset(); }
+    void init() { open_modals(); }
+    void cleanup() { close_modals(); }
 
     void lists_tables_and_remembers_directory();
     void filter_words_select_first_shown();
@@ -126,13 +126,11 @@ private slots:
     void long_names_are_cut_where_shown();
 
 private:
-    std::unique_ptr<temp_database> db_;
     QTemporaryDir dir_;
 };
 
 void tst_import_xdf_dialog::lists_tables_and_remembers_directory()
 {
-    QVERIFY(db_->ok());
     import_xdf_dialog dialog;
     xdf_view v(dialog);
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Import XDF Table"));

@@ -1,6 +1,6 @@
 #include "datalogs/zmdatalog.h"
 #include "layout_answer.h"
-#include "modal_script.h"
+#include "modal_fixture.h"
 #include "table_fixture.h"
 #include "tablelayout/table_config_dialog.h"
 #include "tablemodules/interpolation_dialog.h"
@@ -95,21 +95,13 @@ const table_axis x2 = axis({0, 10});
 const table_axis y2 = axis({0, 10});
 } // namespace
 
-class tst_layout_change : public QObject
+class tst_layout_change : public QObject, modal_fixture
 {
     Q_OBJECT
 
-    std::unique_ptr<modal_script> script_;
-
 private slots:
-    void init() { script_ = std::make_unique<modal_script>(); }
-
-    void cleanup()
-    {
-        QVERIFY2(script_->ok(), qPrintable(script_->failure()));
-        QCOMPARE(script_->pending(), 0);
-        script_.reset();
-    }
+    void init() { open_modals(database::none); }
+    void cleanup() { close_modals(); }
 
     void without_values_nothing_is_asked()
     {

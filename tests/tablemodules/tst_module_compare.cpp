@@ -1,6 +1,7 @@
 #include "fake_module.h"
 #include "layout_answer.h"
 #include "long_name.h"
+#include "modal_fixture.h"
 #include "table_fixture.h"
 #include "tablemodules/module_compare.h"
 #include "tablemodules/module_table.h"
@@ -82,21 +83,13 @@ bool is_checked(const module_compare& m, const char* name)
 
 Q_DECLARE_METATYPE(table_axis)
 
-class tst_module_compare : public QObject
+class tst_module_compare : public QObject, modal_fixture
 {
     Q_OBJECT
 
-    std::unique_ptr<modal_script> script_;
-
 private slots:
-    void init() { script_ = std::make_unique<modal_script>(); }
-
-    void cleanup()
-    {
-        QVERIFY2(script_->ok(), qPrintable(script_->failure()));
-        QCOMPARE(script_->pending(), 0);
-        script_.reset();
-    }
+    void init() { open_modals(database::none); }
+    void cleanup() { close_modals(); }
 
     void name_buttons_and_icons()
     {

@@ -1,6 +1,6 @@
 #include "datalogs/zmdatalog.h"
 #include "long_name.h"
-#include "modal_script.h"
+#include "modal_fixture.h"
 #include "table_fixture.h"
 #include "tablemodules/module_table.h"
 #include "tables/zmtablewidget.h"
@@ -62,20 +62,13 @@ bool enabled(QWidget& m, const char* name)
 }
 } // namespace
 
-class tst_module_table : public QObject
+class tst_module_table : public QObject, modal_fixture
 {
     Q_OBJECT
 
-    std::unique_ptr<modal_script> script_;
-
 private slots:
-    void init() { script_ = std::make_unique<modal_script>(); }
-
-    void cleanup()
-    {
-        QVERIFY2(script_->ok(), qPrintable(script_->failure()));
-        script_.reset();
-    }
+    void init() { open_modals(database::none); }
+    void cleanup() { close_modals(); }
 
     void form_and_initial_state()
     {

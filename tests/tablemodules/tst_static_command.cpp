@@ -15,7 +15,7 @@ class tst_static_command : public QObject, main_window_fixture
 private slots:
     void init() { open_main_window(); }
 
-    void cleanup() { close_main_window(false); }
+    void cleanup() { close_main_window(); }
 
     // Selection: "table" (a static table named Boost), "log", "graph" (no model),
     // "two" (table and log) or "none".

@@ -1,10 +1,9 @@
-#include "modal_script.h"
+#include "modal_fixture.h"
 #include "store/database.h"
 #include "store/settings_record.h"
 #include "table_fixture.h"
 #include "tablemodules/module_table.h"
 #include "tables/zmtablewidget.h"
-#include "temp_database.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -69,28 +68,13 @@ settings_record stored_record(const QString& name, const QVariantList& data)
 }
 } // namespace
 
-class tst_table_save_restore : public QObject
+class tst_table_save_restore : public QObject, modal_fixture
 {
     Q_OBJECT
 
-    std::unique_ptr<temp_database> db_;
-    std::unique_ptr<modal_script> script_;
-
 private slots:
-    void init()
-    {
-        db_ = std::make_unique<temp_database>();
-        QVERIFY(db_->ok());
-        script_ = std::make_unique<modal_script>();
-    }
-
-    void cleanup()
-    {
-        QVERIFY2(script_->ok(), qPrintable(script_->failure()));
-        QCOMPARE(script_->pending(), 0);
-        script_.reset();
-        db_.reset();
-    }
+    void init() { open_modals(); }
+    void cleanup() { close_modals(); }
 
     void save_as_names_the_module()
     {

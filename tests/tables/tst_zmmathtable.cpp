@@ -342,5 +342,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_zmmathtable) // loading a log opens a progress dialog
+QTEST_GUILESS_MAIN(tst_zmmathtable)
 #include "tst_zmmathtable.moc"
