@@ -1,10 +1,10 @@
 #include "analysis/zmanalysis.h"
 
 #include "datalogs/zmdatalog.h"
+#include "seams/budgets.h"
 #include "store/settings_record.h"
 #include "tables/number_format.h"
 
-#include "seams/budgets.h"
 #include <muParser.h>
 
 namespace
@@ -48,12 +48,7 @@ zmanalysis::zmanalysis() = default;
 
 QString zmanalysis::layout_refusal(const table_axis& x, const table_axis& y)
 {
-    const qint64 cells = qint64(std::max(1, x.get_count())) * y.get_count();
-    if (cells <= budgets::analysis_cells)
-        return QString();
-    return QStringLiteral("The layout has %1 cells; an analysis holds at most %2.")
-        .arg(cells)
-        .arg(budgets::analysis_cells);
+    return ::layout_refusal(x, y, budgets::analysis_cells, QStringLiteral("an analysis"));
 }
 
 void zmanalysis::set_axes(const table_axis& x, const table_axis& y)

@@ -2,13 +2,13 @@
 
 #include "datalogs/dyncol_record.h"
 #include "datalogs/zmdatalog.h"
+#include "seams/budgets.h"
 #include "store/settings_record.h"
 
 #include <muParser.h>
 
 #include <QVarLengthArray>
 
-#include "seams/budgets.h"
 #include <cmath>
 
 dyncol_column::dyncol_column(const QString& name) : name_(name)

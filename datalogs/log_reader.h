@@ -27,9 +27,9 @@ struct log_read_tuning
 // result is the same, fields, texts, numbers and errors alike.
 //
 // False when the parse failed, was cancelled, ran out of memory (nothing is kept
-// then) or the file could not be read; the error texts are appended to `errors`. `columns` is the header's
-// field count
-// (-1 when the file ended before the header line ended).
+// then) or the file could not be read; the error texts are appended to `errors`.
+// `columns` is the header's field count (-1 when the file ended before the header
+// line ended).
 bool read_log(QIODevice& stream, qint64 size, const log_read_options& options, bool boolean_translation,
               parse_progress& progress, QStringList& errors, log_fields& fields, int& columns,
               const log_read_tuning& tuning = {});

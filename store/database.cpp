@@ -1,5 +1,7 @@
 #include "store/database.h"
 
+#include "seams/budgets.h"
+
 #include <QCoreApplication>
 #include <QDebug>
 #include <QSqlDatabase>
@@ -8,7 +10,6 @@
 #include <QSqlRecord>
 #include <QStringList>
 
-#include "seams/budgets.h"
 #include <algorithm>
 #include <optional>
 

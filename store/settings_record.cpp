@@ -1,12 +1,13 @@
 #include "store/settings_record.h"
 
+#include "seams/budgets.h"
+
 #include <QColor>
 #include <QDataStream>
 #include <QIODevice>
 #include <QStringList>
 #include <QtEndian>
 
-#include "seams/budgets.h"
 #include <array>
 #include <zlib.h>
 

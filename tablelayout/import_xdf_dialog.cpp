@@ -1,5 +1,6 @@
 #include "tablelayout/import_xdf_dialog.h"
 
+#include "seams/budgets.h"
 #include "seams/matches_all_words.h"
 #include "seams/modal_runner.h"
 #include "seams/shown_name.h"
@@ -8,7 +9,6 @@
 #include "ui_import_xdf_dialog.h"
 #include "workspace/module.h"
 
-#include "seams/budgets.h"
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>

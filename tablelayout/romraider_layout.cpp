@@ -1,8 +1,8 @@
 #include "tablelayout/romraider_layout.h"
 
+#include "seams/budgets.h"
 #include "tables/table_axis.h"
 
-#include "seams/budgets.h"
 #include <QStringTokenizer>
 
 bool read_romraider_layout(const QString& text, romraider_layout& layout)

@@ -237,12 +237,9 @@ void table_config_dialog::on_database_btn_clicked()
 
 bool layout_fits(const table_axis& x, const table_axis& y, qint64 max_cells, const QString& holder)
 {
-    const qint64 cells = layout_cell_count(x, y);
-    if (cells <= max_cells)
+    const QString refusal = layout_refusal(x, y, max_cells, holder);
+    if (refusal.isEmpty())
         return true;
-    module::show_error(QStringLiteral("The layout has %1 cells; %2 holds at most %3.")
-                           .arg(cells)
-                           .arg(holder)
-                           .arg(max_cells));
+    module::show_error(refusal);
     return false;
 }

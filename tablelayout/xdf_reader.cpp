@@ -1,8 +1,8 @@
 #include "tablelayout/xdf_reader.h"
 
+#include "seams/budgets.h"
 #include "tablelayout/axis_text.h"
 
-#include "seams/budgets.h"
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <QXmlStreamReader>

@@ -1,12 +1,12 @@
 #include "tables/table_axis.h"
 
+#include "seams/budgets.h"
 #include "store/settings_record.h"
 #include "tables/number_format.h"
 
 #include <QLocale>
 #include <QStringList>
 
-#include "seams/budgets.h"
 #include <algorithm>
 #include <cmath>
 
@@ -190,4 +190,15 @@ QList<cell_coord> cell_range::to_cells() const
             cells.append({col + i, row + j});
     }
     return cells;
+}
+
+QString layout_refusal(const table_axis& x, const table_axis& y, qint64 max_cells, const QString& holder)
+{
+    const qint64 cells = layout_cell_count(x, y);
+    if (cells <= max_cells)
+        return QString();
+    return QStringLiteral("The layout has %1 cells; %2 holds at most %3.")
+        .arg(cells)
+        .arg(holder)
+        .arg(max_cells);
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "seams/budgets.h"
 #include <QHashFunctions>
 #include <QList>
 #include <QString>
@@ -66,6 +65,10 @@ inline qint64 layout_cell_count(const table_axis& x, const table_axis& y)
 {
     return qint64(std::max(1, x.get_count())) * y.get_count();
 }
+
+// Why a table that holds at most `max_cells` cells cannot take these axes, naming the
+// count ("The layout has N cells; `holder` holds at most M."); empty when it can.
+QString layout_refusal(const table_axis& x, const table_axis& y, qint64 max_cells, const QString& holder);
 
 // A named X/Y layout; an X axis without valid values makes it a 2D layout.
 class table_geometry

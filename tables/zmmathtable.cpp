@@ -1,8 +1,8 @@
 #include "tables/zmmathtable.h"
 
+#include "seams/budgets.h"
 #include "tables/number_format.h"
 
-#include "seams/budgets.h"
 #include <muParser.h>
 
 #include <algorithm>

@@ -1,10 +1,10 @@
 #include "tables/zmtable.h"
 
+#include "seams/budgets.h"
 #include "store/settings_record.h"
 #include "tables/interpolation_choice.h"
 #include "tables/number_format.h"
 
-#include "seams/budgets.h"
 #include <cmath>
 #include <cstring>
 

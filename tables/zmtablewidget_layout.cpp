@@ -1,10 +1,10 @@
 // Where the bands, columns and row slots of the grid go.
 
+#include "seams/budgets.h"
 #include "tables/number_format.h"
 #include "tables/zmtablemodel.h"
 #include "tables/zmtablewidget.h"
 
-#include "seams/budgets.h"
 #include <algorithm>
 
 namespace

@@ -2,11 +2,11 @@
 // coordinates, the same ones that layout and hit tests use, so the grid
 // stays aligned on high-density screens as well.
 
+#include "seams/budgets.h"
 #include "tables/number_format.h"
 #include "tables/zmtablemodel.h"
 #include "tables/zmtablewidget.h"
 
-#include "seams/budgets.h"
 #include <QPaintEvent>
 #include <QPainter>
 

@@ -1,3 +1,4 @@
+#include "seams/budgets.h"
 #include "tablelayout/xdf_reader.h"
 
 #include <QXmlStreamReader>

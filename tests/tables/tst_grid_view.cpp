@@ -1,5 +1,6 @@
 #include "grid_test_model.h"
 #include "modal_script.h"
+#include "seams/budgets.h"
 #include "tables/zmtablewidget.h"
 
 #include <QAction>
