@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 
 namespace
@@ -310,9 +311,22 @@ bool set_config(const QString& key, const QVariant& value)
                          {key, config_value_to_bytes(value)});
 }
 
-QList<settings_record> load_records(const QString& table, qint64 memory)
+namespace
+{
+// What a listed row takes besides its decoding: its place in the list (which grows by
+// doubling) and its name.
+bool charge_listed_row(decode_budget& listing, const QString& name)
+{
+    constexpr qint64 listed_row_bytes = 2 * sizeof(settings_record);
+    return listing.charge(listed_row_bytes) && listing.charge_block(name.size() * qint64(sizeof(QChar)));
+}
+} // namespace
+
+QList<settings_record> load_records(const QString& table, qint64 memory, qint64* room)
 {
     QList<settings_record> records;
+    if (room)
+        *room = 0;
     if (!is_record_table(table))
         return records;
     QSqlQuery query(store());
@@ -322,18 +336,60 @@ QList<settings_record> load_records(const QString& table, qint64 memory)
     // A row may take far more memory than its text: one budget for the whole listing,
     // charged as each row decodes, leaves out the rows past it like rows that do not decode.
     decode_budget listing(memory);
-    constexpr qint64 listed_row_bytes = 2 * sizeof(settings_record); // the list grows by doubling
     while (query.next())
     {
         settings_record record;
         record.id = query.value(0).toInt();
         record.name = query.value(1).toString();
-        if (listing.charge(listed_row_bytes) &&
-            listing.charge_block(record.name.size() * qint64(sizeof(QChar))) &&
+        if (charge_listed_row(listing, record.name) &&
             decode_record(record, query.value(2).toString(), table, listing))
             records.append(record);
     }
+    if (room)
+        *room = memory - listing.used();
     return records;
+}
+
+namespace
+{
+qint64 listing_charge(const QString& name, const record_footprint& footprint)
+{
+    if (footprint.memory_bytes < 0)
+        return -1;
+    decode_budget row(std::numeric_limits<qint64>::max());
+    charge_listed_row(row, name);
+    return row.used() + footprint.memory_bytes;
+}
+
+QString megabytes(qint64 bytes)
+{
+    return QString::number(double(bytes) / (1024 * 1024), 'f', 1) + QStringLiteral(" MB");
+}
+} // namespace
+
+qint64 listing_charge(const settings_record& record, const QString& table)
+{
+    return listing_charge(record.name, measure_record(record, table));
+}
+
+QString storing_refusal(const settings_record& record, const QString& tag, qint64 room)
+{
+    const record_footprint footprint = measure_record(record, tag);
+    if (footprint.stream_bytes > budgets::record_uncompressed_bytes)
+        return QStringLiteral("The entry holds %1 of data; a saved entry holds at most %2.")
+            .arg(megabytes(footprint.stream_bytes), megabytes(budgets::record_uncompressed_bytes));
+    if (footprint.memory_bytes < 0)
+        return QStringLiteral("The entry could not be read back.");
+    if (footprint.memory_bytes > budgets::record_memory_bytes)
+        return QStringLiteral("The entry takes %1 to read back; a saved entry takes at most %2.")
+            .arg(megabytes(footprint.memory_bytes), megabytes(budgets::record_memory_bytes));
+    const qint64 charge = listing_charge(record.name, footprint);
+    if (charge > room)
+        return QStringLiteral(
+                   "The entry takes %1 in the list of saved %2 entries, which has room for %3 more. "
+                   "Delete saved entries to make room.")
+            .arg(megabytes(charge), tag, megabytes(std::max<qint64>(room, 0)));
+    return {};
 }
 
 qint32 insert_record(const QString& table, const settings_record& record)

@@ -8,6 +8,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <limits>
 
 class QSqlQuery;
 
@@ -46,8 +47,17 @@ bool set_config(const QString& key, const QVariant& value);
 // `table` is one of the five record tables, never text from outside; any other name
 // is refused (an empty list, -1) without touching the database.
 // Rows are decoded until they have taken `memory` bytes, each charged for what it
-// inflates and keeps; the rest are left out.
-QList<settings_record> load_records(const QString& table, qint64 memory = budgets::listed_record_bytes);
+// inflates and keeps; the rest are left out. `room`, when given, receives what the
+// budget has left.
+QList<settings_record> load_records(const QString& table, qint64 memory = budgets::listed_record_bytes,
+                                    qint64* room = nullptr);
+// What listing a row of `record` takes of that budget; -1 when it does not read back.
+qint64 listing_charge(const settings_record& record, const QString& table);
+// Why `record`, stored as a text with `tag`, would not be read back whole: over a
+// record's budgets, or over the `room` that the listing of its table has left. Empty
+// when it would.
+QString storing_refusal(const settings_record& record, const QString& tag,
+                        qint64 room = std::numeric_limits<qint64>::max());
 qint32 insert_record(const QString& table, const settings_record& record);
 qint32 update_record(const QString& table, const settings_record& record);
 qint32 delete_record(const QString& table, const settings_record& record);

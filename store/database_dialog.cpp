@@ -8,9 +8,12 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QMessageBox>
 
-database_dialog::database_dialog(const QString& table, const settings_record& to_save, QWidget* parent)
-    : QDialog(parent), ui_(std::make_unique<Ui::database_dialog>()), table_(table)
+database_dialog::database_dialog(const QString& table, const settings_record& to_save, QWidget* parent,
+                                 qint64 listing_memory)
+    : QDialog(parent), ui_(std::make_unique<Ui::database_dialog>()), table_(table),
+      listing_memory_(listing_memory)
 {
     ui_->setupUi(this);
     setWindowTitle(table_);
@@ -43,7 +46,7 @@ database_dialog::~database_dialog() = default;
 void database_dialog::reload_contents()
 {
     ui_->db_list->clear();
-    rows_ = load_records(table_);
+    rows_ = load_records(table_, listing_memory_, &room_);
     for (const settings_record& record : rows_)
         ui_->db_list->addItem(shown_name(record.name));
     // clear() signals only when a row was selected; the buttons follow the empty selection anyway.
@@ -62,6 +65,17 @@ void database_dialog::accept_with(const settings_record& record)
 {
     result_ = record;
     accept();
+}
+
+bool database_dialog::refused(const settings_record& record, qint64 room)
+{
+    const QString refusal = storing_refusal(record, table_, room);
+    if (refusal.isEmpty())
+        return false;
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Error"),
+                    refusal + QStringLiteral("\nNothing was stored."), QMessageBox::Ok);
+    modal_runner::exec(&box);
+    return true;
 }
 
 void database_dialog::on_text_entry_textEdited(const QString& text)
@@ -100,6 +114,8 @@ void database_dialog::on_save_btn_clicked()
         return;
     settings_record saved = to_save_;
     saved.name = name;
+    if (refused(saved, room_))
+        return;
     saved.id = insert_record(table_, saved);
     accept_with(saved);
 }
@@ -114,6 +130,9 @@ void database_dialog::on_replace_btn_clicked()
     // Scales and layouts carry no name of their own: keep the row's.
     if (replaced.name.isEmpty())
         replaced.name = rows_[row].name;
+    // The replaced row gives back what it took of the listing.
+    if (refused(replaced, room_ + listing_charge(rows_[row], table_)))
+        return;
     update_record(table_, replaced);
     accept_with(replaced);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "seams/budgets.h"
 #include "store/settings_record.h"
 
 #include <QDialog>
@@ -30,7 +31,9 @@ class database_dialog : public QDialog
 public:
     // `table` is one of the store's record tables; `to_save` is the record of
     // the thing being edited (an invalid record when there is nothing to save).
-    database_dialog(const QString& table, const settings_record& to_save, QWidget* parent = nullptr);
+    // `listing_memory` bounds what the listed rows take (see load_records).
+    database_dialog(const QString& table, const settings_record& to_save, QWidget* parent = nullptr,
+                    qint64 listing_memory = budgets::listed_record_bytes);
     ~database_dialog() override;
 
     // Read only after exec() returned Accepted; invalid before.
@@ -55,12 +58,16 @@ private:
     // The row index of the one selected list row, or -1.
     int selected_row() const;
     void accept_with(const settings_record& record);
+    // Shows why `record` would not be read back whole from the table, when it would not.
+    bool refused(const settings_record& record, qint64 room);
 
     settings_record result_;
     std::unique_ptr<Ui::database_dialog> ui_;
     QList<settings_record> rows_;
+    qint64 room_ = 0; // what the listing's budget has left
     settings_record to_save_;
     QString table_;
+    qint64 listing_memory_;
 };
 
 // The clipboard form of a record text: a line feed before it and after every

@@ -9,6 +9,7 @@
 #include <QtEndian>
 
 #include <array>
+#include <limits>
 #include <zlib.h>
 
 namespace
@@ -26,9 +27,10 @@ check_pair check_bytes(const QByteArray& bytes, qsizetype count)
 {
     quint8 c1 = 1;
     quint8 indexed = 0;
+    const auto* data = reinterpret_cast<const quint8*>(bytes.constData());
     for (qsizetype i = 0; i < count; ++i)
     {
-        const quint8 b = quint8(bytes[i]);
+        const quint8 b = data[i];
         c1 = quint8(c1 + b);
         indexed = quint8(indexed + b - quint8(i));
     }
@@ -68,14 +70,15 @@ public:
     }
 
     // Reads (key, value) pairs to the end; false at the first damaged pair, a type that
-    // is not stored, or an element over the budget.
-    bool read_pairs(settings_values& values)
+    // is not stored, or an element over the budget. `depth` counts the lists and nested
+    // records this stream stands in.
+    bool read_pairs(settings_values& values, int depth)
     {
         while (!in_.atEnd())
         {
             QString key;
             QVariant value;
-            if (!memory_.charge(map_node_bytes) || !read_text(key) || !read_variant(value, 0))
+            if (!memory_.charge(map_node_bytes) || !read_text(key) || !read_variant(value, depth))
                 return false;
             values.insert(key, value);
         }
@@ -94,8 +97,12 @@ public:
         }
         switch (qFromBigEndian<quint32>(head.constData()))
         {
-        case QMetaType::QString:
         case QMetaType::QByteArray:
+            if (!charge_payload(head_size))
+                return false;
+            in_ >> value;
+            return stream_ok(in_) && read_nested(value.toByteArray(), depth);
+        case QMetaType::QString:
             if (!charge_payload(head_size))
                 return false;
             [[fallthrough]];
@@ -121,6 +128,18 @@ private:
     {
         in_.setStatus(QDataStream::ReadCorruptData);
         return false;
+    }
+
+    // Every byte array the program stores is a nested record: damage inside one is damage
+    // of the record that holds it. The pairs are read to be checked and then dropped.
+    bool read_nested(const QByteArray& packed, int depth)
+    {
+        if (depth >= budgets::record_depth)
+            return fail();
+        QDataStream nested(packed);
+        set_stream_version(nested);
+        settings_values pairs;
+        return value_reader(nested, memory_).read_pairs(pairs, depth + 1) || fail();
     }
 
     // Charges the heap block of the text or byte array whose count stands `offset` bytes
@@ -170,7 +189,7 @@ private:
             return false;
         const bool strings = type == QMetaType::QStringList;
         const qint64 min_element_size = strings ? 4 : 5; // text count; variant type id and null flag
-        if (depth >= budgets::record_list_depth || count > in_.device()->bytesAvailable() / min_element_size)
+        if (depth >= budgets::record_depth || count > in_.device()->bytesAvailable() / min_element_size)
             return fail();
         const qint64 slot = strings ? sizeof(QString) : sizeof(QVariant);
         if (!memory_.charge(count * slot + decode_budget::block_overhead))
@@ -234,6 +253,11 @@ QByteArray uncompress_bounded(const QByteArray& compressed, decode_budget& memor
     return out;
 }
 } // namespace
+
+qint64 decode_budget::used() const
+{
+    return initial_ - left_;
+}
 
 bool decode_budget::charge(qint64 bytes)
 {
@@ -314,7 +338,14 @@ bool decode_record(settings_record& record, const QString& text, const QString& 
     if (text.isEmpty())
         return false;
     // The default Base64 decoding skips line breaks, blanks and other strangers.
-    QByteArray bytes = uncompress_bounded(QByteArray::fromBase64(text.toLatin1()), memory);
+    return read_record_stream(record, uncompress_bounded(QByteArray::fromBase64(text.toLatin1()), memory),
+                              expected_tag, memory);
+}
+
+bool read_record_stream(settings_record& record, QByteArray bytes, const QString& expected_tag,
+                        decode_budget& memory)
+{
+    record.valid_ = false;
     if (bytes.size() < 3)
         return false;
     const qsizetype count = bytes.size() - 2;
@@ -333,7 +364,7 @@ bool decode_record(settings_record& record, const QString& text, const QString& 
     record.tag = tag;
     // The check bytes passed, so a pair that does not read is no cut-off stream: it holds
     // something this program never writes, and keeping the pairs before it would lose the rest.
-    if (!reader.read_pairs(record.values_))
+    if (!reader.read_pairs(record.values_, 0))
     {
         record.values_.clear();
         return false;
@@ -357,9 +388,21 @@ bool unpack_record(settings_record& record, const QByteArray& packed)
     QDataStream in(packed);
     set_stream_version(in);
     decode_budget memory(budgets::record_memory_bytes);
-    value_reader(in, memory).read_pairs(record.values_);
+    value_reader(in, memory).read_pairs(record.values_, 0);
     record.valid_ = true;
     return true;
+}
+
+record_footprint measure_record(const settings_record& record, const QString& tag)
+{
+    const QByteArray bytes = record_stream_bytes(record, tag);
+    record_footprint footprint{bytes.size(), -1};
+    decode_budget memory(std::numeric_limits<qint64>::max());
+    // The text form's decoding charges the inflated bytes first, then reads them.
+    settings_record copy;
+    if (memory.charge(bytes.size()) && read_record_stream(copy, bytes, tag, memory))
+        footprint.memory_bytes = memory.used();
+    return footprint;
 }
 
 QByteArray config_value_to_bytes(const QVariant& value)

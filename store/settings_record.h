@@ -23,7 +23,8 @@ public:
     // Allocator bookkeeping, Qt's array header and a terminator on every heap block.
     static constexpr qint64 block_overhead = 64;
 
-    explicit decode_budget(qint64 bytes) : left_(bytes) {}
+    explicit decode_budget(qint64 bytes) : initial_(bytes), left_(bytes) {}
+    qint64 used() const;
     // Takes `bytes` when that much is left; otherwise takes nothing.
     bool charge(qint64 bytes);
     // A heap block holding `payload` bytes of a text or byte array, which Qt grows up to
@@ -31,6 +32,7 @@ public:
     bool charge_block(qint64 payload);
 
 private:
+    qint64 initial_;
     qint64 left_;
 };
 
@@ -57,6 +59,8 @@ public:
 private:
     friend bool decode_record(settings_record& record, const QString& text, const QString& expected_tag,
                               decode_budget& memory);
+    friend bool read_record_stream(settings_record& record, QByteArray bytes, const QString& expected_tag,
+                                   decode_budget& memory);
     friend bool unpack_record(settings_record& record, const QByteArray& packed);
 
     settings_values values_;
@@ -69,13 +73,28 @@ QString encode_record(const settings_record& record, const QString& tag);
 // The bytes of the text form before compression, check bytes included.
 QByteArray record_stream_bytes(const settings_record& record, const QString& tag);
 // Reads a text form. Fails, leaving the values untouched, on empty or damaged
-// text or wrong check bytes; a wrong tag, a damaged pair or a type that is not stored
-// leaves the values empty. Name and id stay. Takes at most `budgets::record_memory_bytes`.
+// text or wrong check bytes; a wrong tag, a damaged pair or a type that is not stored,
+// at the top or inside a nested record, leaves the values empty. Name and id stay. Takes at most
+// `budgets::record_memory_bytes`.
 bool decode_record(settings_record& record, const QString& text, const QString& expected_tag);
 // The same, charging what it inflates and every element it reads to `memory`; a record
 // that does not fit fails as damaged.
 bool decode_record(settings_record& record, const QString& text, const QString& expected_tag,
                    decode_budget& memory);
+
+// The same from the inflated bytes (check bytes included), charging every element to `memory`.
+bool read_record_stream(settings_record& record, QByteArray bytes, const QString& expected_tag,
+                        decode_budget& memory);
+
+// What the text form of `record` written with `tag` takes to read back: its inflated
+// bytes, and all that its decoding charges to a budget (the inflated bytes and every
+// element); memory_bytes is -1 when it does not read back at all.
+struct record_footprint
+{
+    qint64 stream_bytes = 0;
+    qint64 memory_bytes = 0;
+};
+record_footprint measure_record(const settings_record& record, const QString& tag);
 
 // The nested form: the (key, value) pairs alone.
 QByteArray pack_record(const settings_record& record);

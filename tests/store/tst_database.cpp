@@ -326,7 +326,7 @@ private slots:
         qToBigEndian<quint32>(mib, greedy.data());
         greedy += QByteArray::fromHex("789c");
         const QString greedy_text = QString::fromLatin1(greedy.toBase64());
-        const QString blob = text_of(QByteArray(900 * 1024, 'x'));
+        const QString blob = text_of(QString(450 * 1024, QLatin1Char('x')));
         QTest::newRow("heads charged at their claim")
             << QStringList{tiny, greedy_text, greedy_text, greedy_text, blob, tiny} << 4 * mib
             << QStringList{"a", "f"} << QStringList{"a", "e", "f"};

@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QtTest>
 
@@ -75,6 +76,14 @@ QStringList stored_names()
 {
     QStringList names;
     for (const settings_record& record : load_records(table))
+        names << record.name;
+    return names;
+}
+
+QStringList names_of_listing(qint64 budget)
+{
+    QStringList names;
+    for (const settings_record& record : load_records(table, budget))
         names << record.name;
     return names;
 }
@@ -356,6 +365,38 @@ private slots:
         QCOMPARE(row.id, ids_[1]);
         QCOMPARE(row.get_value("N"), QVariant(9));
         QCOMPARE(load_records(table).size(), 3);
+    }
+
+    // A row that the listing would leave out is never stored: Save As refuses it with the
+    // sizes and stays open; Replace counts the room of the row it replaces.
+    void storing_stops_where_the_listing_has_no_room()
+    {
+        settings_record big = make_record("Big", 0);
+        big.set_value("L", QVariantList(1000, 1.5));
+        qint64 listed = 0;
+        for (const settings_record& row : load_records(table))
+            listed += listing_charge(row, table);
+        const qint64 budget = listed + listing_charge(big, table) - 1;
+
+        modal_script script;
+        script.on_answer("text", "Big");
+        script.on_dialog(press_button(QMessageBox::Ok));
+        database_dialog dialog(table, big, nullptr, budget);
+        const browser_parts ui = parts_of(&dialog);
+        show_and_wait(&dialog);
+        QTest::mouseClick(ui.save, Qt::LeftButton);
+        QVERIFY2(script.ok(), qPrintable(script.failure()));
+        QCOMPARE(script.seen().size(), 2);
+        QVERIFY2(script.seen()[1].startsWith("The entry takes ") &&
+                     script.seen()[1].endsWith("Delete saved entries to make room.\nNothing was stored."),
+                 qPrintable(script.seen()[1]));
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(stored_names(), (QStringList{"Boost high", "Lambda idle", "Lambda wot"}));
+
+        select_row(ui.list, "Lambda idle");
+        QTest::mouseClick(ui.replace, Qt::LeftButton);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(names_of_listing(budget), (QStringList{"Big", "Boost high", "Lambda wot"}));
     }
 
     void delete_reloads_every_row_and_selects_none()

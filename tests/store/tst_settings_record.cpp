@@ -70,10 +70,11 @@ private slots:
         QTest::newRow("text") << QVariant(QString::fromUtf8("Zündung λ 🚗"));
         QTest::newRow("empty text") << QVariant(QString(""));
         QTest::newRow("text list") << QVariant(QStringList{"RPM", "", "MAP"});
-        QTest::newRow("bytes") << QVariant(QByteArray("\0\x01\xff", 3));
+        QTest::newRow("nested record") << QVariant(pack_record(record_with("N", 1)));
         QTest::newRow("colours and doubles")
             << QVariant(QVariantList{QColor(255, 0, 0), 0.0, QColor(0, 0, 255, 128), 100.5});
-        QTest::newRow("list of byte arrays") << QVariant(QVariantList{QByteArray("a"), QByteArray()});
+        QTest::newRow("list of nested records")
+            << QVariant(QVariantList{pack_record(record_with("N", 1)), QByteArray()});
         QTest::newRow("colour") << QVariant(QColor(Qt::darkCyan));
         QTest::newRow("invalid") << QVariant();
     }
@@ -261,6 +262,47 @@ private slots:
         QTest::newRow("map") << QVariant(QVariantMap{{"K", 1}});
         QTest::newRow("unsigned int in a list") << QVariant(QVariantList{1, 5u});
     }
+    // Damage one level down or deeper is damage of the whole record: a nested series whose
+    // range is held as a float would otherwise restore with its range lost.
+    void damage_in_nested_records_data()
+    {
+        QTest::addColumn<settings_record>("record");
+        settings_record series = record_with("N", 0);
+        series.set_value("RANGE_HIGHER", QVariant(500.0f));
+        series.set_value("RANGE_LOWER", -5.0);
+        settings_record chart = record_with("COUNT", 1);
+        chart.set_record("GRAPH0", series);
+        QTest::newRow("unstored type in a nested record") << chart;
+
+        settings_record filters = record_with("A", 1);
+        filters.set_value("FILTERS", QVariantList{pack_record(record_with("OP", 1)), pack_record(series)});
+        QTest::newRow("in a nested record in a list") << filters;
+
+        settings_record outer = record_with("A", 1);
+        outer.set_record("ANL", chart);
+        QTest::newRow("two levels down") << outer;
+
+        QTest::newRow("bytes that are no nested record") << record_with("R", QByteArray("\0\x01\xff", 3));
+
+        settings_record deep = record_with("N", 1);
+        for (int depth = 0; depth < 20; ++depth)
+        {
+            settings_record parent;
+            parent.set_record("R", deep);
+            deep = parent;
+        }
+        QTest::newRow("nested without end") << deep;
+    }
+    void damage_in_nested_records()
+    {
+        QFETCH(settings_record, record);
+        settings_record decoded = record_with("OLD", 7);
+        QVERIFY(!decode_record(decoded, encode_record(record, "GRAPH2D"), "GRAPH2D"));
+        QVERIFY(!decoded.is_valid());
+        QVERIFY(decoded.values().isEmpty());
+        QVERIFY(measure_record(record, "GRAPH2D").memory_bytes < 0);
+    }
+
     void unstored_types_are_damage()
     {
         QFETCH(QVariant, value);
@@ -288,8 +330,8 @@ private slots:
         constexpr int count = 10000;
         QTest::newRow("invalid variants in a list") << record_with("L", QVariantList(count));
         QTest::newRow("empty texts in a list") << record_with("L", QStringList(count, QString("")));
-        QTest::newRow("short byte arrays in a list")
-            << record_with("L", QVariantList(count, QByteArray("x")));
+        QTest::newRow("small nested records in a list")
+            << record_with("L", QVariantList(count, pack_record(record_with("", QVariant()))));
         QTest::newRow("empty lists in a list") << record_with("L", QVariantList(count, QVariantList()));
         settings_record keys;
         for (int i = 0; i < count; ++i)

@@ -230,7 +230,7 @@ private slots:
         QCOMPARE(m.get_name(), QString("Boost"));
     }
 
-    // 3163 x 3163 is the first square layout above the 10,000,000 cells of a static table.
+    // 1001 x 1001 is the first square layout above the 1,000,000 cells of a static table.
     void oversized_layout_is_refused_data()
     {
         QTest::addColumn<bool>("by_paste");
@@ -246,7 +246,7 @@ private slots:
         module_table m;
         set_table(m, x2, y2, with_values ? QStringList{"0 10", "20 30"} : QStringList{"- -", "- -"});
         m.set_custom_name("Fuel");
-        const QList<double> many = counting(3163);
+        const QList<double> many = counting(1001);
         if (by_paste)
         {
             QStringList lines{"[Table3D]"};
@@ -265,8 +265,8 @@ private slots:
         click(m, "layout_btn");
 
         QCOMPARE(script_->seen(),
-                 (QStringList{"Table Layout", "The layout has 10004569 cells; a static table "
-                                              "holds at most 10000000."}));
+                 (QStringList{"Table Layout", "The layout has 1002001 cells; a static table "
+                                              "holds at most 1000000."}));
         QVERIFY(table_of(m).get_x_axis().equals(x2));
         QVERIFY(table_of(m).get_y_axis().equals(y2));
         QCOMPARE(rows_of(table_of(m)),

@@ -297,12 +297,12 @@ private slots:
         QCOMPARE(count_box(opened)->value(), 25);
         QCOMPARE(rows_of(opened).last(), "#0000ff@24");
 
-        // Restored while the count already shows 25.
+        // A stored scale of more points than the dialog shows is no scale: the rows stay.
         modal_script script;
         script.on_dialog(load_first_row());
         QTest::mouseClick(button(opened, "database_btn"), Qt::LeftButton);
         QCOMPARE(rows_of(opened).size(), 25);
-        QCOMPARE(rows_of(opened).last(), "#00ff00@24");
+        QCOMPARE(rows_of(opened).last(), "#0000ff@24");
         QCOMPARE(opened.findChildren<color_scale_list_item*>().size(), 25);
     }
 };

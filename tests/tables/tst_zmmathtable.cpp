@@ -162,13 +162,13 @@ private slots:
         tables.push_back(make_table(axis({0, 10}), axis({0, 10}), {"0 0", "0 0"}));
         zmmathtable compare(models_of(tables));
         QList<double> many;
-        for (int i = 0; i < 3163; ++i)
+        for (int i = 0; i < 1001; ++i)
             many.append(i);
         QVERIFY(!compare.set_geometry(layout(axis(many), axis(many))));
         QCOMPARE(compare.get_x_axis().values, (QList<double>{0, 10}));
         QCOMPARE(compare.get_row_count(), 2);
-        QVERIFY(compare.set_geometry(layout(axis(many), axis(many.mid(0, 3161)))));
-        QCOMPARE(compare.get_row_count(), 3161);
+        QVERIFY(compare.set_geometry(layout(axis(many), axis(many.mid(0, 999)))));
+        QCOMPARE(compare.get_row_count(), 999);
     }
 
     void mixed_kinds_are_undetermined()

@@ -168,9 +168,9 @@ private slots:
             << table_axis() << y2 << QList<double>{1, 2} << x2 << y3 << interpolate << bilinear << false
             << QList<double>{1, 2};
 
-        // 3163 x 3163 is the first square layout above the cell budget.
+        // 1001 x 1001 is the first square layout above the cell budget.
         QList<double> many;
-        for (int i = 0; i < 3163; ++i)
+        for (int i = 0; i < 1001; ++i)
             many.append(i);
         const table_axis big = axis("B", 0, many);
         QTest::newRow("clear all past the cell budget")

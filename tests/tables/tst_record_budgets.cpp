@@ -1,0 +1,112 @@
+#include "modal_fixture.h"
+#include "seams/budgets.h"
+#include "store/database.h"
+#include "store/settings_record.h"
+#include "tables/color_scale.h"
+#include "tables/interpolation_choice.h"
+#include "tables/table_axis.h"
+#include "tables/zmtable.h"
+#include "tables/zmtablewidget.h"
+
+#include <QtTest>
+
+namespace
+{
+// The widest breakpoints the axis text writes ("-9.99999e+101", 13 characters), strictly
+// increasing at six significant digits, as many as an axis text holds.
+QList<double> widest_breakpoints(qsizetype count)
+{
+    QList<double> values;
+    values.reserve(count);
+    for (int exponent : {96, 95})
+        for (qsizetype k = 0; k < count / 2; ++k)
+            // As the axis text reads it back.
+            values.append(QString::number(-double(999999 - k) * std::pow(10.0, exponent), 'g', 6).toDouble());
+    return values;
+}
+
+color_scale most_points()
+{
+    color_scale scale;
+    for (qsizetype i = 0; i < budgets::color_scale_points; ++i)
+        scale.add_point(double(i), QColor::fromHsv(int(i * 10 % 360), 200, 200));
+    return scale;
+}
+
+// A static table as the module saves it: its cells, the grid's settings under RENDER.
+settings_record stored_table(const table_axis& x, const table_axis& y)
+{
+    zmtable table;
+    if (!table.set_axes(x, y, int(interpolation_choice::clear_all), 0))
+        return {};
+    for (int row = 0; row < table.get_row_count(); ++row)
+        for (int col = 0; col < table.get_column_count(); ++col)
+            if ((row + col) % 7 != 0) // some cells stay empty
+                table.set_cell_value(row * 0.5 - col, row, col);
+    settings_record record = table.to_record();
+    zmtablewidget view;
+    view.set_color_scale(true, most_points());
+    record.set_record("RENDER", view.to_record());
+    record.name = "Largest";
+    return record;
+}
+} // namespace
+
+Q_DECLARE_METATYPE(settings_record)
+
+// The largest record each budget admits saves, lists and reads back whole.
+class tst_record_budgets : public QObject, private modal_fixture
+{
+    Q_OBJECT
+private slots:
+    void init() { open_modals(); }
+    void cleanup() { close_modals(); }
+
+    void largest_records_save_and_list_whole_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<settings_record>("record");
+        const table_axis longest("Load", 5, widest_breakpoints(budgets::axis_text_breakpoints));
+        QCOMPARE(longest.get_count(), budgets::table_cells);
+        QTest::newRow("table over Y of the longest axis")
+            << "STOREDTABLE" << stored_table(table_axis(), longest);
+
+        table_geometry layout;
+        layout.x = table_axis("RPM", 5, widest_breakpoints(budgets::axis_text_breakpoints));
+        layout.y = longest;
+        QTest::newRow("layout of the two longest axes") << "GEOMETRY" << layout.to_record();
+
+        QTest::newRow("colour scale of the most points") << "COLORSCALE" << most_points().to_record();
+    }
+    void largest_records_save_and_list_whole()
+    {
+        QFETCH(QString, table);
+        QFETCH(settings_record, record);
+        QVERIFY(record.is_valid());
+        QCOMPARE(storing_refusal(record, table), QString());
+
+        QVERIFY(insert_record(table, record) != -1);
+        const QList<settings_record> listed = load_records(table);
+        QCOMPARE(listed.size(), 1);
+        // Byte for byte: empty cells are NaN, which equals nothing.
+        QCOMPARE(record_stream_bytes(listed[0], table), record_stream_bytes(record, table));
+
+        settings_record pasted;
+        QVERIFY(decode_record(pasted, encode_record(record, table), table));
+        QCOMPARE(record_stream_bytes(pasted, table), record_stream_bytes(record, table));
+
+        if (table != "STOREDTABLE")
+            return;
+        zmtable model;
+        QVERIFY(model.from_record(listed[0]));
+        QCOMPARE(model.get_row_count(), budgets::table_cells);
+        QCOMPARE(model.get_cell_value(10, 0), 5.0);
+        QVERIFY(model.is_cell_empty(7, 0));
+        color_scale scale;
+        QVERIFY(scale.from_record(listed[0].get_record("RENDER").get_record("COLORSCALE")));
+        QCOMPARE(scale.points().size(), budgets::color_scale_points);
+    }
+};
+
+QTEST_MAIN(tst_record_budgets)
+#include "tst_record_budgets.moc"
