@@ -4,6 +4,7 @@
 #include "store/database.h"
 #include "store/database_dialog.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -442,6 +443,38 @@ private slots:
             found << line.size();
         QCOMPARE(found, lines);
         QCOMPARE(QString(wrapped).remove('\n'), text);
+    }
+
+    // As the README tells it: the search box has the focus at first, and there Ctrl+C and
+    // Ctrl+V work on its own text; after Tab to the list they are Copy and Paste (Load).
+    void copy_and_paste_keys_follow_the_focus()
+    {
+        QGuiApplication::clipboard()->setText("Lambda");
+        {
+            database_dialog dialog(table, make_record("Mine", 9));
+            const browser_parts ui = parts_of(&dialog);
+            show_and_wait(&dialog);
+            dialog.activateWindow();
+            QTRY_VERIFY(ui.search->hasFocus());
+            QTest::keyClick(ui.search, Qt::Key_V, Qt::ControlModifier);
+            QCOMPARE(ui.search->text(), QString("Lambda"));
+            QCOMPARE(selected_rows(ui.list), QStringList{"Lambda idle"}); // filtered as typed
+            QTest::keyClick(ui.search, Qt::Key_Tab);
+            QTRY_VERIFY(ui.list->hasFocus());
+            QTest::keyClick(ui.list, Qt::Key_C, Qt::ControlModifier);
+            QTRY_VERIFY(!dialog.isVisible()); // a shortcut clicks after a moment
+            QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        }
+        database_dialog dialog(table, settings_record());
+        const browser_parts ui = parts_of(&dialog);
+        show_and_wait(&dialog);
+        dialog.activateWindow();
+        QTRY_VERIFY(ui.search->hasFocus());
+        QTest::keyClick(ui.search, Qt::Key_Tab);
+        QTRY_VERIFY(ui.list->hasFocus());
+        QTest::keyClick(ui.list, Qt::Key_V, Qt::ControlModifier);
+        QTRY_COMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(dialog.get_result_record().get_value("N"), QVariant(2));
     }
 
     void copy_and_paste_between_browsers()
