@@ -1,8 +1,12 @@
 #include "analysis/zmanalysis.h"
 #include "analysis_fixture.h"
 #include "datalogs/zmdatalog.h"
+#include "largest_records.h"
 #include "log_fixture.h"
+#include "modal_script.h"
+#include "store/database.h"
 #include "store/settings_record.h"
+#include "temp_database.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -282,6 +286,45 @@ private slots:
         QCOMPARE(filters[1].term2_value, 80.0);
         QCOMPARE(filters[1].op, int(op_greater));
         QVERIFY(back.is_configured());
+    }
+
+    // The largest analysis the budgets admit, as the module saves it, lists and reads back whole.
+    void largest_analysis_saves_and_lists_whole()
+    {
+        zmanalysis analysis;
+        analysis.set_axes({}, table_axis("MAP", 5, widest_breakpoints(budgets::analysis_cells)));
+        QList<analysis_filter> filters;
+        for (qsizetype i = 0; i < budgets::analysis_filters; ++i)
+        {
+            analysis_filter filter;
+            filter.term1_column = "TPS" + QString::number(i);
+            filter.term2_value = double(i);
+            filter.op = int(i % 9);
+            filters.append(filter);
+        }
+        analysis.set_filters(filters);
+        analysis.set_data_column("AFR");
+        settings_record saved;
+        saved.set_record("ANL", analysis.to_record());
+        settings_record render;
+        render.set_record("COLORSCALE", most_points().to_record());
+        saved.set_record("RENDER", render);
+        saved.name = "Largest";
+
+        modal_script script;
+        temp_database db;
+        QVERIFY(db.ok());
+        QCOMPARE(storing_refusal(saved, "ANALYSIS"), QString());
+        QVERIFY(insert_record("ANALYSIS", saved) != -1);
+        const QList<settings_record> listed = load_records("ANALYSIS");
+        QCOMPARE(listed.size(), 1);
+        zmanalysis back;
+        QVERIFY(back.from_record(listed[0].get_record("ANL")));
+        QVERIFY(back.get_y_axis().equals(analysis.get_y_axis()));
+        QCOMPARE(back.get_filters().size(), budgets::analysis_filters);
+        QCOMPARE(back.get_filters().last().term1_column, filters.last().term1_column);
+        QVERIFY(back.is_configured());
+        QVERIFY(script.ok());
     }
 
     void reading_a_record()

@@ -1,3 +1,4 @@
+#include "largest_records.h"
 #include "modal_fixture.h"
 #include "seams/budgets.h"
 #include "store/database.h"
@@ -12,27 +13,6 @@
 
 namespace
 {
-// The widest breakpoints the axis text writes ("-9.99999e+101", 13 characters), strictly
-// increasing at six significant digits, as many as an axis text holds.
-QList<double> widest_breakpoints(qsizetype count)
-{
-    QList<double> values;
-    values.reserve(count);
-    for (int exponent : {96, 95})
-        for (qsizetype k = 0; k < count / 2; ++k)
-            // As the axis text reads it back.
-            values.append(QString::number(-double(999999 - k) * std::pow(10.0, exponent), 'g', 6).toDouble());
-    return values;
-}
-
-color_scale most_points()
-{
-    color_scale scale;
-    for (qsizetype i = 0; i < budgets::color_scale_points; ++i)
-        scale.add_point(double(i), QColor::fromHsv(int(i * 10 % 360), 200, 200));
-    return scale;
-}
-
 // A static table as the module saves it: its cells, the grid's settings under RENDER.
 settings_record stored_table(const table_axis& x, const table_axis& y)
 {
