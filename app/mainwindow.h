@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <memory>
 
+#include "seams/budgets.h"
 #include "workspace/module.h"
 
 class QListWidgetItem;
@@ -44,6 +45,10 @@ public:
 
     static void show_error(const QString& text);
 
+    // The values one log's dynamic columns may hold (budgets::dyncol_values); tests
+    // lower it so that a small log passes it.
+    void set_dyncol_value_budget(qint64 values) { dyncol_value_budget_ = values; }
+
 public slots:
     void update_buttons();
 
@@ -73,5 +78,6 @@ private:
     std::unique_ptr<Ui::MainWindow> ui_;
     std::unique_ptr<advanced> console_; // created on first use, kept until the end
     bool closing_ = false;
+    qint64 dyncol_value_budget_ = budgets::dyncol_values;
     QHash<quint32, module*> modules_; // owned
 };

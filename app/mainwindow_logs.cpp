@@ -7,6 +7,7 @@
 #include "datalogmodule/module_datalog.h"
 #include "datalogs/zmdatalog.h"
 #include "seams/modal_runner.h"
+#include "seams/shown_name.h"
 #include "store/database.h"
 #include "store/settings_record.h"
 
@@ -23,6 +24,8 @@
 namespace
 {
 const QString last_log_dir_key = QStringLiteral("LAST_LOG_DIR");
+// A message names this many dropped dynamic columns of a log and counts the rest.
+constexpr qsizetype named_columns = 20;
 
 QStringList choose_log_files()
 {
@@ -89,11 +92,19 @@ private:
     QProgressDialog progress_;
 };
 
-// Loads the files in order with the accepted options, adding one module per
-// loaded log; returns an entry per file that failed.
-QStringList load_logs(MainWindow& window, const QStringList& paths, const datalog_load_dialog& options)
+// What one load command did.
+struct loaded_logs
 {
-    QStringList failures;
+    QStringList failures; // an entry per file that failed
+    QList<module*> modules;
+};
+
+// Loads the files in order with the accepted options, each log with the dynamic
+// columns that fit `value_budget`, adding one module per loaded log.
+loaded_logs load_logs(MainWindow& window, const QStringList& paths, const datalog_load_dialog& options,
+                      const dyncol_list& columns, qint64 value_budget)
+{
+    loaded_logs loaded;
     loading_session session(window.centralWidget(), int(paths.size()));
     for (int i = 0; i < paths.size(); ++i)
     {
@@ -109,13 +120,46 @@ QStringList load_logs(MainWindow& window, const QStringList& paths, const datalo
         QCoreApplication::processEvents();
         if (!log->load_file(path))
         {
-            failures.append(path + QStringLiteral(":\n") + log->get_errors().join(QLatin1Char('\n')));
+            loaded.failures.append(path + QStringLiteral(":\n") + log->get_errors().join(QLatin1Char('\n')));
             continue;
         }
-        log->reload_dynamic_columns(load_dynamic_columns());
-        window.add_module(new module_datalog(std::move(log), name));
+        log->reload_dynamic_columns(columns, value_budget);
+        loaded.modules.append(new module_datalog(std::move(log), name));
+        window.add_module(loaded.modules.last());
     }
-    return failures;
+    return loaded;
+}
+
+// The first names and a count of the rest: a thousand names would not fit a screen.
+QString listed_names(const QStringList& names)
+{
+    QStringList listed;
+    for (const QString& name : names.first(std::min(names.size(), named_columns)))
+        listed.append(shown_name(name));
+    if (names.size() > named_columns)
+        listed.append(QStringLiteral("and %1 more").arg(names.size() - named_columns));
+    return listed.join(QStringLiteral(", "));
+}
+
+// What the last dynamic-column pass over the logs of these modules left out, by the
+// names the module list shows; empty when nothing was.
+QString dropped_columns_text(const QList<module*>& log_modules, const dyncol_list& columns,
+                             qint64 value_budget)
+{
+    QStringList lines;
+    for (const module* m : log_modules)
+        if (const auto* log = qobject_cast<const zmdatalog*>(m->get_model()))
+            if (!log->get_dropped_dynamic_columns().isEmpty())
+                lines.append(shown_name(m->get_name()) + QStringLiteral(": ") +
+                             listed_names(log->get_dropped_dynamic_columns()));
+    if (!lines.isEmpty())
+        lines.append(QStringLiteral("A log holds at most %1 dynamic values (columns times records).")
+                         .arg(value_budget));
+    if (columns.was_cut() && !log_modules.isEmpty())
+        lines.append(dyncol_cut_text());
+    if (lines.isEmpty())
+        return {};
+    return QStringLiteral("Some dynamic columns were left out:\n") + lines.join(QLatin1Char('\n'));
 }
 } // namespace
 
@@ -140,10 +184,18 @@ void MainWindow::on_datalog_btn_clicked()
     if (modal_runner::exec(&options) != QDialog::Accepted)
         return;
 
-    const QStringList failures = load_logs(*this, paths, options);
-    if (!failures.isEmpty())
-        show_error(QStringLiteral("Some logs were not loaded.  Errors below:\n") +
-                   failures.join(QLatin1Char('\n')));
+    const dyncol_list columns = load_dynamic_columns();
+    const loaded_logs loaded = load_logs(*this, paths, options, columns, dyncol_value_budget_);
+    // One box for the whole command.
+    QStringList texts;
+    if (!loaded.failures.isEmpty())
+        texts.append(QStringLiteral("Some logs were not loaded.  Errors below:\n") +
+                     loaded.failures.join(QLatin1Char('\n')));
+    const QString dropped = dropped_columns_text(loaded.modules, columns, dyncol_value_budget_);
+    if (!dropped.isEmpty())
+        texts.append(dropped);
+    if (!texts.isEmpty())
+        show_error(texts.join(QStringLiteral("\n\n")));
 }
 
 void MainWindow::on_dynamic_col_btn_clicked()
@@ -173,8 +225,12 @@ void MainWindow::on_dynamic_col_btn_clicked()
     {
         progress.setValue(i);
         if (logs.at(i))
-            logs.at(i)->reload_dynamic_columns(columns);
+            logs.at(i)->reload_dynamic_columns(columns, dyncol_value_budget_);
     }
     set_config(QStringLiteral("DYNCOL"), encode_record(columns.to_record(), QStringLiteral("DYNCOL")));
     progress.close();
+    const QString dropped =
+        dropped_columns_text(get_modules_of_kind(module_kind::datalog), columns, dyncol_value_budget_);
+    if (!dropped.isEmpty())
+        show_error(dropped);
 }

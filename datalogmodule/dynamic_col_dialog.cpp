@@ -3,6 +3,7 @@
 #include "datalogmodule/table_dialog.h"
 #include "datalogs/dyncol_list.h"
 #include "datalogs/zmdatalog.h"
+#include "seams/budgets.h"
 #include "seams/modal_runner.h"
 #include "seams/shown_name.h"
 #include "ui_dynamic_col_dialog.h"
@@ -56,6 +57,12 @@ void dynamic_col_dialog::refresh_column_list()
         for (int i = 0; i < columns_->get_count(); ++i)
             ui_->col_list->addItem(shown_name(columns_->get_column(i)->get_name()));
     }
+    // The stored list is read back only this far.
+    const bool full = columns_->get_count() >= budgets::dyncol_columns;
+    ui_->add_btn->setEnabled(!full);
+    ui_->add_btn->setToolTip(
+        full ? QStringLiteral("At most %1 dynamic columns can be defined.").arg(budgets::dyncol_columns)
+             : QString());
     refresh_column();
 }
 

@@ -63,6 +63,12 @@ bool dyncol_list::from_record(const settings_record& record)
     return true;
 }
 
+QString dyncol_cut_text()
+{
+    return QStringLiteral("Dynamic columns after the first %1 dropped as damaged.")
+        .arg(budgets::dyncol_columns);
+}
+
 bool dyncol_list::apply(const zmdatalog& log, const column_allocator& allocate) const
 {
     try

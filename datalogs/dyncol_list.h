@@ -49,3 +49,6 @@ private:
     std::vector<dyncol_column> columns_; // never implicitly shared: each holds parser bindings
     bool cut_ = false;
 };
+
+// What a list that was cut (was_cut) lost, as the logs and the commands say it.
+QString dyncol_cut_text();

@@ -77,6 +77,9 @@ public:
     // texts of get_errors say what was left out. A pass that runs out of memory
     // leaves no dynamic columns and says "Out of memory"; the file columns stay.
     void reload_dynamic_columns(const dyncol_list& list, qint64 value_budget = budgets::dyncol_values);
+    // The columns the last reload_dynamic_columns left out past the value budget,
+    // by name in list order.
+    QStringList get_dropped_dynamic_columns() const { return dropped_dynamic_columns_; }
 
 private:
     bool is_file_column(int col) const { return col >= 0 && col < file_column_count_; }
@@ -105,7 +108,8 @@ private:
     QList<QList<double>> dynamic_values_;
     QStringList dynamic_names_;
     QList<int> dynamic_widths_;
-    QStringList dynamic_errors_; // of the last reload_dynamic_columns
+    QStringList dynamic_errors_;          // of the last reload_dynamic_columns
+    QStringList dropped_dynamic_columns_; // of the last reload_dynamic_columns
 };
 
 // The column names, file and dynamic, that every given log has, in the order of

@@ -11,12 +11,11 @@ void zmdatalog::reload_dynamic_columns(const dyncol_list& list, qint64 value_bud
     clear_dynamic_columns();
     const qint64 rows = get_row_count();
     qint64 values_left = value_budget;
-    int refused = 0;
     const auto allocate = [&](const QString& name) -> double*
     {
         if (rows > values_left)
         {
-            ++refused;
+            dropped_dynamic_columns_.append(name);
             return nullptr;
         }
         values_left -= rows;
@@ -29,15 +28,14 @@ void zmdatalog::reload_dynamic_columns(const dyncol_list& list, qint64 value_bud
     if (!computed)
         clear_dynamic_columns();
     if (list.was_cut())
-        dynamic_errors_.append(QStringLiteral("Dynamic columns after the first %1 dropped as damaged.")
-                                   .arg(budgets::dyncol_columns));
+        dynamic_errors_.append(dyncol_cut_text());
     if (!computed)
         dynamic_errors_.append(out_of_memory_text());
-    else if (refused > 0)
+    else if (!dropped_dynamic_columns_.isEmpty())
         dynamic_errors_.append(
             QStringLiteral("Dynamic columns over %1 values in one log dropped as damaged: %2.")
                 .arg(value_budget)
-                .arg(refused));
+                .arg(dropped_dynamic_columns_.size()));
     qDebug("CHANGE_DATA REACHED IN RELOAD_DYN");
     mark_geometry_changed();
 }
@@ -48,4 +46,5 @@ void zmdatalog::clear_dynamic_columns()
     dynamic_names_.clear();
     dynamic_widths_.clear();
     dynamic_errors_.clear();
+    dropped_dynamic_columns_.clear();
 }

@@ -2,6 +2,7 @@
 #include "datalogs/zmdatalog.h"
 #include "loading_answers.h"
 #include "main_window_fixture.h"
+#include "seams/budgets.h"
 #include "shown_window.h"
 #include "store/database.h"
 #include "store/settings_record.h"
@@ -69,6 +70,27 @@ dyncol_list sum_of_x_and_y()
     dyncol_list list;
     list.append_column(sum);
     return list;
+}
+
+// Constant columns C0, C1, ...
+QString stored_constants(int count)
+{
+    dyncol_list list;
+    for (int i = 0; i < count; ++i)
+    {
+        dyncol_column column(QStringLiteral("C%1").arg(i));
+        column.set_equation("1");
+        list.append_column(column);
+    }
+    return encode_record(list.to_record(), "DYNCOL");
+}
+
+QString names_from(int first, int last)
+{
+    QStringList names;
+    for (int i = first; i <= last; ++i)
+        names.append(QStringLiteral("C%1").arg(i));
+    return names.join(", ");
 }
 } // namespace
 
@@ -337,6 +359,67 @@ private slots:
         QCOMPARE(log->get_column_label(0), QString("Time"));
         QCOMPARE(log->get_time_column(), 0);
         QCOMPARE(module_names(), QStringList{QFileInfo(path).baseName()});
+    }
+
+    void dropped_dynamic_columns_in_one_box_data()
+    {
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<qint64>("budget");
+        QTest::addColumn<QString>("dropped"); // empty: nothing said of them
+
+        const QString head = "Some dynamic columns were left out:\n";
+        const auto budget_line = [](int values) {
+            return QStringLiteral("\nA log holds at most %1 dynamic values (columns times records).")
+                .arg(values);
+        };
+        QTest::newRow("all fit") << QStringList{"a.csv", "b.csv"} << 3 << qint64(3 * records) << QString();
+        QTest::newRow("each log names its own") << QStringList{"a.csv", "b.csv"} << 3 << qint64(2 * records)
+                                                << head + "a: C2\nb: C2" + budget_line(2 * records);
+        QTest::newRow("after the failed files") << QStringList{"a.csv", "high.csv"} << 2 << qint64(records)
+                                                << head + "a: C1" + budget_line(records);
+        QTest::newRow("only failed files") << QStringList{"high.csv"} << 2 << qint64(records) << QString();
+        QTest::newRow("a long list is counted")
+            << QStringList{"a.csv"} << 25 << qint64(3 * records)
+            << head + "a: " + names_from(3, 22) + ", and 2 more" + budget_line(3 * records);
+        QTest::newRow("a stored list past the cap")
+            << QStringList{"a.csv"} << budgets::dyncol_columns + 1 << budgets::dyncol_values
+            << head + "Dynamic columns after the first 1000 dropped as damaged.";
+    }
+    void dropped_dynamic_columns_in_one_box()
+    {
+        QFETCH(QStringList, files);
+        QFETCH(int, stored);
+        QFETCH(qint64, budget);
+        QFETCH(QString, dropped);
+        set_config("DYNCOL", stored_constants(stored));
+        window_->set_dyncol_value_budget(budget);
+        script_->on_dialog(pick_files(write_files(files)));
+        script_->on_dialog(answer_load_dialog("ok_btn"));
+        QStringList failures;
+        for (const QString& name : files)
+            if (name.startsWith("high"))
+                failures.append(dir_->filePath(name) + ":\n" + errors_for(name));
+        QStringList texts;
+        if (!failures.isEmpty())
+            texts.append(summary_head + failures.join('\n'));
+        if (!dropped.isEmpty())
+            texts.append(dropped);
+        QString title;
+        QString shown;
+        if (!texts.isEmpty())
+            script_->on_dialog(
+                [&](QDialog* box)
+                {
+                    title = box->windowTitle();
+                    shown = qobject_cast<QMessageBox*>(box)->text();
+                    return int(QMessageBox::Ok);
+                });
+
+        press_datalog();
+
+        QCOMPARE(shown, texts.join("\n\n"));
+        QCOMPARE(title, texts.isEmpty() ? QString() : QString("Error"));
     }
 
     void stored_dynamic_columns_join_each_new_log_data()

@@ -186,6 +186,40 @@ private slots:
         QCOMPARE(values_of(logs.last(), "Boost"), (QList<double>{100, 160}));
     }
 
+    void columns_dropped_from_several_logs_in_one_box()
+    {
+        set_config("DYNCOL", stored_boost());
+        window_->set_dyncol_value_budget(2);
+        add_log(with_map, "a");
+        add_log(without_map, "b");
+        add_log(with_map, "c");
+        script_->on_dialog(
+            [this](QDialog* dialog)
+            {
+                edit_definitions(dialog, *script_);
+                QTest::mouseClick(dialog->findChild<QPushButton*>("save_btn"), Qt::LeftButton);
+                return dialog->result();
+            });
+        QString title;
+        QString shown;
+        script_->on_dialog(
+            [&](QDialog* box)
+            {
+                title = box->windowTitle();
+                shown = qobject_cast<QMessageBox*>(box)->text();
+                return int(QMessageBox::Ok);
+            });
+        press();
+
+        // Two records each: Boost fits, Seven does not; b has one record and no MAP.
+        QCOMPARE(title, QString("Error"));
+        QCOMPARE(shown, QString("Some dynamic columns were left out:\na: Seven\nc: Seven\n"
+                                "A log holds at most 2 dynamic values (columns times records)."));
+        QCOMPARE(window_->get_datalogs().at(1)->get_column_names(false),
+                 (QStringList{"RPM", "TPS", "Seven"}));
+        QCOMPARE(stored_list().get_count(), 2);
+    }
+
     void cancel_after_edits_changes_nothing()
     {
         const QString stored = stored_boost();

@@ -6,6 +6,8 @@
 #include "log_fixture.h"
 #include "long_name.h"
 #include "modal_fixture.h"
+#include "seams/budgets.h"
+#include "store/settings_record.h"
 #include "tablemodules/module_table.h"
 #include "tables/interpolation_choice.h"
 
@@ -234,6 +236,29 @@ private slots:
         QCOMPARE(part<QLineEdit>(dialog, "equation_box")->text(), QString());
         QCOMPARE(part<QLabel>(dialog, "eq_err")->text(), QString("OK"));
         QCOMPARE(part<QListWidget>(dialog, "var_list")->count(), 0);
+    }
+
+    // The stored list is read back only up to the cap.
+    void add_stops_at_the_cap()
+    {
+        for (int i = 1; i < budgets::dyncol_columns; ++i)
+            columns_.append_column(dyncol_column(QString::number(i)));
+        dynamic_col_dialog dialog(logs(), &columns_);
+        auto* add = part<QPushButton>(dialog, "add_btn");
+        QCOMPARE(add->toolTip(), QString());
+        script_->on_answer("text", "Last");
+        click(dialog, "add_btn");
+        QVERIFY(!add->isEnabled());
+        QCOMPARE(add->toolTip(), QString("At most 1000 dynamic columns can be defined."));
+        dyncol_list read;
+        read.from_record(columns_.to_record());
+        QVERIFY(!read.was_cut());
+        QCOMPARE(read.get_count(), budgets::dyncol_columns);
+
+        select_row(part<QListWidget>(dialog, "col_list"), 0);
+        click(dialog, "delete_btn");
+        QVERIFY(add->isEnabled());
+        QCOMPARE(add->toolTip(), QString());
     }
 
     void long_names_are_cut_in_the_lists()

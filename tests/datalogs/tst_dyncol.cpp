@@ -520,20 +520,20 @@ private slots:
     {
         QTest::addColumn<qint64>("budget");
         QTest::addColumn<QStringList>("kept");
-        QTest::addColumn<int>("dropped");
+        QTest::addColumn<QStringList>("dropped");
 
         // Three records a column; Gone lacks its source and takes nothing, Late reads B.
-        QTest::newRow("all fit") << qint64(12) << QStringList{"A", "B", "Late", "D"} << 0;
-        QTest::newRow("one short") << qint64(11) << QStringList{"A", "B", "Late"} << 1;
-        QTest::newRow("a source dropped") << qint64(5) << QStringList{"A"} << 2;
-        QTest::newRow("none fit") << qint64(2) << QStringList{} << 3;
+        QTest::newRow("all fit") << qint64(12) << QStringList{"A", "B", "Late", "D"} << QStringList{};
+        QTest::newRow("one short") << qint64(11) << QStringList{"A", "B", "Late"} << QStringList{"D"};
+        QTest::newRow("a source dropped") << qint64(5) << QStringList{"A"} << QStringList{"B", "D"};
+        QTest::newRow("none fit") << qint64(2) << QStringList{} << QStringList{"A", "B", "D"};
     }
 
     void dynamic_values_share_one_budget()
     {
         QFETCH(qint64, budget);
         QFETCH(QStringList, kept);
-        QFETCH(int, dropped);
+        QFETCH(QStringList, dropped);
 
         const auto log = load_log(engine_log);
         dyncol_list list;
@@ -547,19 +547,21 @@ private slots:
         if (kept.contains("Late"))
             QCOMPARE(column_values(*log, "Late"), (QList<double>{110, 1010, 510}));
         QCOMPARE(column_values(*log, "RPM"), (QList<double>{20, 4, -10}));
+        QCOMPARE(log->get_dropped_dynamic_columns(), dropped);
         const QStringList errors =
-            dropped == 0
+            dropped.isEmpty()
                 ? QStringList()
                 : QStringList{
                       QStringLiteral("Dynamic columns over %1 values in one log dropped as damaged: %2.")
                           .arg(budget)
-                          .arg(dropped)};
+                          .arg(dropped.size())};
         QCOMPARE(log->get_errors(), errors);
 
         // A pass says only what it left out itself.
         log->reload_dynamic_columns(list);
         QCOMPARE(log->get_column_count(), 7);
         QCOMPARE(log->get_errors(), QStringList());
+        QCOMPARE(log->get_dropped_dynamic_columns(), QStringList());
     }
 
     // DYNCOL is read for every loaded log: a record of many columns costs a parser each.
