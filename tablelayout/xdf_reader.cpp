@@ -237,5 +237,8 @@ xdf_text decode_xdf(const QByteArray& data)
 
 QList<table_geometry> parse_xdf(QXmlStreamReader& reader)
 {
+    // XDF declares no namespaces, and Qt's reader searches every declaration in scope at each
+    // start tag: nested tags full of them took minutes.
+    reader.setNamespaceProcessing(false);
     return xdf_parse(reader).run();
 }

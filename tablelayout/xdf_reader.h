@@ -28,4 +28,5 @@ xdf_text decode_xdf(const QByteArray& data);
 // name from the title, X and Y from the labels of the x and y axes, captions from
 // their units. A table without usable rows becomes 2D over its X breakpoints. Reads
 // until the document ends or the reader reports an error; the caller checks hasError().
+// Turns the reader's namespace processing off: names are read as they are written.
 QList<table_geometry> parse_xdf(QXmlStreamReader& reader);

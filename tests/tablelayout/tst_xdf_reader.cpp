@@ -1,6 +1,7 @@
 #include "seams/budgets.h"
 #include "tablelayout/xdf_reader.h"
 
+#include <QElapsedTimer>
 #include <QXmlStreamReader>
 #include <QtTest>
 
@@ -14,6 +15,7 @@ private slots:
     void errors_data();
     void errors();
     void nesting_limit();
+    void namespace_declarations_in_scope();
     void decoding_data();
     void decoding();
 };
@@ -222,6 +224,34 @@ void tst_xdf_reader::nesting_limit()
     parse_xdf(too_deep);
     QVERIFY(too_deep.hasError());
     QVERIFY(too_deep.errorString().contains("nested deeper than 256"));
+}
+
+// Nested tags each declaring as many namespace prefixes as the attribute budget lets keep
+// 64,000 declarations in scope: a reader that searched them at every later start tag took
+// seconds for this file and minutes for one of 60 MB.
+void tst_xdf_reader::namespace_declarations_in_scope()
+{
+    constexpr int levels = 250;
+    QByteArray declarations;
+    for (int i = 0; i < budgets::xdf_tag_attributes; ++i)
+        declarations += " xmlns:p" + QByteArray::number(i) + "='u'";
+    const QByteArray body = ("<n" + declarations + ">").repeated(levels) +
+                            QByteArray("<e/>").repeated(300'000) +
+                            table("Fuel", axis("x", "RPM", numbers(2)) + axis("y", "L", numbers(2))) +
+                            QByteArray("</n>").repeated(levels);
+    const xdf_text decoded = decode_xdf(document(body));
+    QCOMPARE(decoded.error, QString());
+
+    QXmlStreamReader reader;
+    reader.addData(decoded.text);
+    QElapsedTimer timer;
+    timer.start();
+    const QList<table_geometry> tables = parse_xdf(reader);
+    const qint64 elapsed = timer.elapsed();
+    QVERIFY2(!reader.hasError(), qPrintable(reader.errorString()));
+    QCOMPARE(summary(tables), QStringList{"Fuel (2x2) *RPM|0|0|1 *L|0|0|1"});
+    // Well under a second; the bound leaves room for a busy machine.
+    QVERIFY2(elapsed < 5000, qPrintable(QStringLiteral("%1 ms").arg(elapsed)));
 }
 
 void tst_xdf_reader::decoding_data()
