@@ -1,5 +1,6 @@
 #include "tablelayout/axis_configurator_widget.h"
 
+#include "seams/budgets.h"
 #include "tablelayout/axis_text.h"
 #include "tables/number_format.h"
 #include "ui_axis_configurator_widget.h"
@@ -30,10 +31,20 @@ void axis_configurator_widget::set_axis(const table_axis& axis)
     emit changed();
 }
 
+namespace
+{
+// More than an axis text holds: such an axis would save as a layout that never reads back.
+bool too_many(const QStringList& tokens)
+{
+    return tokens.size() > budgets::axis_text_breakpoints;
+}
+} // namespace
+
 table_axis axis_configurator_widget::get_axis() const
 {
     const QStringList tokens = axis_text_tokens(ui_->layout_arbitrary_edit->toPlainText());
-    return table_axis(QString(), ui_->precision_box->value(), axis_text_values(tokens));
+    return table_axis(QString(), ui_->precision_box->value(),
+                      too_many(tokens) ? QList<double>() : axis_text_values(tokens));
 }
 
 bool axis_configurator_widget::is_axis_valid() const
@@ -57,6 +68,12 @@ void axis_configurator_widget::refresh_ui()
 {
     ui_->warning_logo->setVisible(false);
     const QStringList tokens = axis_text_tokens(ui_->layout_arbitrary_edit->toPlainText());
+    if (too_many(tokens))
+    {
+        ui_->warning_label->setText(QStringLiteral("Too many breakpoints: an axis holds at most %1.")
+                                        .arg(budgets::axis_text_breakpoints));
+        return;
+    }
     bool all_numbers = false;
     const QList<double> values = axis_text_values(tokens, &all_numbers);
     if (tokens.isEmpty())

@@ -1,3 +1,4 @@
+#include "seams/budgets.h"
 #include "tablelayout/axis_configurator_widget.h"
 #include "tablelayout/axis_text.h"
 
@@ -77,6 +78,13 @@ void tst_axis_configurator::typed_text_data()
     QTest::newRow("repeat") << "1 1 2" << not_sequential << QList<double>{1, 1, 2} << 0;
     QTest::newRow("blanks and commas") << " ,, \n , " << empty << QList<double>{} << 0;
     QTest::newRow("nothing") << "" << empty << QList<double>{} << 0;
+    // An axis past the budget would save as a layout that never reads back.
+    QString many;
+    for (qsizetype i = 0; i <= budgets::axis_text_breakpoints; ++i)
+        many += QString::number(i) + QLatin1Char('\n');
+    QTest::newRow("more breakpoints than an axis holds")
+        << many << QStringLiteral("Too many breakpoints: an axis holds at most 1000000.") << QList<double>{}
+        << 0;
 }
 
 void tst_axis_configurator::typed_text()
