@@ -42,7 +42,7 @@ void import_xdf_dialog::on_xdf_btn_clicked()
         return;
     if (!read_file(path))
         return;
-    ui_->xdf_btn->setText(QFileInfo(path).baseName());
+    show_name_on(ui_->xdf_btn, QFileInfo(path).baseName());
     show_tables();
 }
 

@@ -44,14 +44,16 @@ void module_compare::add_source_button(int index)
 {
     // With too many sources no letter is assigned: the button names the source alone.
     const QStringList letters = table_->get_variable_names();
-    QString text = shown_name(names_[index]);
+    auto* button = new QPushButton(this);
+    QString text = fitted_name(names_[index], button->fontMetrics());
     if (index < letters.size())
         text += QStringLiteral(" (") + letters[index] + QLatin1Char(')');
-    auto* button = new QPushButton(text, this);
+    button->setText(text);
     if (sources_[index])
         button->setIcon(sources_[index]->get_icon());
-    button->setToolTip(QStringLiteral("This is one of the modules that can be used in the equation below.\n"
-                                      "Click this to use the layout from this table."));
+    const QString hint = QStringLiteral("This is one of the modules that can be used in the equation below.\n"
+                                        "Click this to use the layout from this table.");
+    button->setToolTip(names_[index].isEmpty() ? hint : shown_name(names_[index]) + QLatin1Char('\n') + hint);
     buttons_.insert(button, index);
     ui_->main_layout->addWidget(button);
     connect(button, &QPushButton::clicked, this, &module_compare::layout_button_clicked);

@@ -19,7 +19,7 @@ module_table::module_table() : ui_(std::make_unique<Ui::module_table>()), table_
     ui_->setupUi(this);
     ui_->renderer->set_model(table_.get());
     connect(this, &module::name_changed, ui_->rename_btn,
-            [this](const QString& name) { ui_->rename_btn->setText(shown_name(name)); });
+            [this](const QString& name) { show_name_on(ui_->rename_btn, name); });
     set_icon(QStringLiteral("3x3_grid_icon&16.png"));
     set_name(QStringLiteral("Untitled Table"));
     ui_->lineEdit->clear();

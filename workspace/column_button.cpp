@@ -7,6 +7,8 @@
 
 #include <QIcon>
 
+#include <utility>
+
 column_button::column_button(QWidget* parent) : QPushButton(parent)
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -21,22 +23,25 @@ bool column_button::is_set() const
 
 void column_button::refresh_ui()
 {
-    if (columns_.isEmpty())
+    if (column_.isEmpty())
     {
-        setText(column_.isEmpty() ? QStringLiteral("Rename axis...") : shown_name(column_));
-        setIcon(QIcon());
-    }
-    else if (column_.isEmpty())
-    {
-        setText(QStringLiteral("Select Data..."));
-        setIcon(QIcon(QStringLiteral(":/graphics/cc_16/star_icon&16.png")));
+        setText(columns_.isEmpty() ? QStringLiteral("Rename axis...") : QStringLiteral("Select Data..."));
+        if (hint_)
+            setToolTip(*std::exchange(hint_, std::nullopt));
     }
     else
     {
-        setText(shown_name(column_));
+        if (!hint_)
+            hint_ = toolTip();
+        show_name_on(this, column_);
+    }
+    if (columns_.isEmpty())
+        setIcon(QIcon());
+    else if (column_.isEmpty())
+        setIcon(QIcon(QStringLiteral(":/graphics/cc_16/star_icon&16.png")));
+    else
         setIcon(QIcon(columns_.contains(column_) ? QStringLiteral(":/graphics/cc_16/checkmark_icon&16.png")
                                                  : QStringLiteral(":/graphics/cc_16/attention_icon&16.png")));
-    }
 }
 
 void column_button::set_columns(const QStringList& columns)

@@ -3,10 +3,12 @@
 #include <QPushButton>
 #include <QStringList>
 
+#include <optional>
+
 class zmtablemodel;
 
 // Holds one chosen column name; picks it from a list of names when it has
-// one, else asks for a free name.
+// one, else asks for a free name. A chosen name shows elided, the tooltip carries it.
 class column_button : public QPushButton
 {
     Q_OBJECT
@@ -33,4 +35,6 @@ signals:
 private:
     QString column_;
     QStringList columns_;
+    // The tooltip the button had (a hint from its form) while a name holds its place.
+    std::optional<QString> hint_;
 };

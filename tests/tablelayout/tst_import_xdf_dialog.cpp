@@ -123,7 +123,7 @@ private slots:
     void real_files_data();
     void real_files();
     void layout_dialog_takes_chosen_axes();
-    void long_names_are_cut_where_shown();
+    void long_names_are_cut_or_elided_where_shown();
 
 private:
     QTemporaryDir dir_;
@@ -408,12 +408,14 @@ void tst_import_xdf_dialog::layout_dialog_takes_chosen_axes()
     QCOMPARE(layout.get_y_axis().values, (QList<double>{3, 4}));
 }
 
-void tst_import_xdf_dialog::long_names_are_cut_where_shown()
+void tst_import_xdf_dialog::long_names_are_cut_or_elided_where_shown()
 {
     const QString title = long_name("Fuel Map");
     const QString units = long_name("Engine speed");
+    // Near the longest name a file system keeps.
+    const QString file_name = "Definitions" + QString(230, 'x');
     const QString path = write_file(
-        dir_, "long.xdf",
+        dir_, file_name + ".xdf",
         "<XDFFORMAT>" +
             table_xml(title.toLatin1().constData(),
                       axis_xml("x", units.toLatin1().constData(), {1, 2}) + axis_xml("y", "Load", {3, 4})) +
@@ -422,6 +424,7 @@ void tst_import_xdf_dialog::long_names_are_cut_where_shown()
     modal_script script;
     QStringList listed;
     QString chosen;
+    bool file_button_fits = false;
     script.on_dialog(
         [&](QDialog* d)
         {
@@ -429,6 +432,7 @@ void tst_import_xdf_dialog::long_names_are_cut_where_shown()
             xdf_view v(*dialog);
             v.choose(script, path);
             listed = v.items();
+            file_button_fits = is_fitted(*v.button, "Definitions") && v.button->toolTip() == file_name;
             v.list->item(0)->setSelected(true);
             chosen = dialog->get_selection().name;
             QTest::mouseClick(v.ok, Qt::LeftButton);
@@ -437,9 +441,12 @@ void tst_import_xdf_dialog::long_names_are_cut_where_shown()
     QTest::mouseClick(layout.findChild<QPushButton*>("xdf_btn"), Qt::LeftButton);
     QVERIFY2(script.ok(), qPrintable(script.failure()));
     QCOMPARE(listed, QStringList{cut_name(title) + " (2x2)"});
+    QVERIFY(file_button_fits);
     QCOMPARE(chosen, title);
     QCOMPARE(layout.get_x_axis().name, units);
-    QCOMPARE(layout.findChild<QPushButton*>("xaxis_data_btn")->text(), cut_name(units));
+    const auto* x_column = layout.findChild<QPushButton*>("xaxis_data_btn");
+    QVERIFY2(is_fitted(*x_column, "Engine speed"), qPrintable(x_column->text()));
+    QCOMPARE(x_column->toolTip(), cut_name(units));
 }
 
 QTEST_MAIN(tst_import_xdf_dialog)

@@ -1,6 +1,7 @@
 #include "datalogs/zmdatalog.h"
 #include "log_fixture.h"
 #include "modal_script.h"
+#include "seams/shown_name.h"
 #include "tablelayout/axis_configurator_widget.h"
 #include "tablelayout/table_config_dialog.h"
 #include "temp_database.h"
@@ -73,6 +74,7 @@ private slots:
     void romraider_paste_data();
     void romraider_paste();
     void accepted_through_ok_button();
+    void long_column_names_fit_the_screen();
     void save_then_restore_layouts();
     void real_log_auto_layout();
     void real_clipboard_texts_data();
@@ -373,6 +375,26 @@ void tst_table_config_dialog::accepted_through_ok_button()
         });
     QCOMPARE(modal_runner::exec(&dialog), int(QDialog::Accepted));
     QVERIFY2(script.ok(), qPrintable(script.failure()));
+}
+
+void tst_table_config_dialog::long_column_names_fit_the_screen()
+{
+    const QString name = "Engine speed" + QString(10'000'000, 'x');
+    const auto log = load_log(("RPM," + name + "\n1000,1\n").toLatin1());
+    table_config_dialog dialog({log.get()});
+    dialog_view v(dialog);
+    dialog.set_axes(axis(name, 0, {1, 2}), axis("RPM", 0, {1000, 2000}));
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    // On a 1,280 px screen, OK included; the button once showed the name 9,360 px wide.
+    const int screen_width = 1280;
+    QVERIFY2(dialog.width() < screen_width, qPrintable(QString::number(dialog.width())));
+    const int ok_right = v.button("ok_btn")->mapTo(&dialog, v.button("ok_btn")->rect().topRight()).x();
+    QVERIFY2(ok_right < screen_width, qPrintable(QString::number(ok_right)));
+    QVERIFY2(v.x_column()->text().startsWith("Engine speed"), qPrintable(v.x_column()->text()));
+    QCOMPARE(v.x_column()->toolTip(), shown_name(name));
+    QCOMPARE(v.y_column()->text(), QStringLiteral("RPM"));
+    QCOMPARE(dialog.get_x_axis().name, name);
 }
 
 namespace

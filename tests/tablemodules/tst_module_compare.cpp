@@ -109,8 +109,9 @@ private slots:
             QPushButton* button = push_button(m, text);
             QVERIFY2(button, text);
             QCOMPARE(image_of(button->icon()), image_of(source->get_icon()));
-            QCOMPARE(button->toolTip(), QString("This is one of the modules that can be used in the equation "
-                                                "below.\nClick this to use the layout from this table."));
+            QCOMPARE(button->toolTip(), source->get_name() +
+                                            "\nThis is one of the modules that can be used in the equation "
+                                            "below.\nClick this to use the layout from this table.");
         }
         QVERIFY(push_button(m, "Layout"));
         QVERIFY(is_checked(m, "linear_btn"));
@@ -118,7 +119,7 @@ private slots:
         QVERIFY(is_checked(m, "range_btn"));
     }
 
-    void long_source_names_are_cut_on_buttons()
+    void long_source_names_are_elided_on_buttons()
     {
         module_table run1;
         run1.set_custom_name(long_name("Run1"));
@@ -127,7 +128,13 @@ private slots:
         module_compare m({&run1, &run2});
         QCOMPARE(m.get_name(), long_name("Run1") + " vs Run2");
         QCOMPARE(m.get_list_item()->text(), cut_name(m.get_name()));
-        QVERIFY(push_button(m, cut_name(long_name("Run1")) + " (A)"));
+        QPushButton* first = nullptr;
+        for (QPushButton* button : m.findChildren<QPushButton*>())
+            if (button->text().startsWith("Run1"))
+                first = button;
+        QVERIFY(first);
+        QVERIFY2(is_fitted(*first, "Run1", " (A)"), qPrintable(first->text()));
+        QVERIFY(first->toolTip().startsWith(cut_name(long_name("Run1")) + "\n"));
         QVERIFY(push_button(m, "Run2 (B)"));
     }
 
@@ -197,14 +204,14 @@ private slots:
         sources.push_back(table_module("T1", axis({0, 10}), axis({0, 10}), {"0 10", "20 30"}));
         module_compare m(pointers(sources));
         QList<double> many;
-        for (int i = 0; i < 3163; ++i)
+        for (int i = 0; i < 1001; ++i)
             many.append(i);
         script_->on_dialog(lay_out(axis(many), axis(many)));
         script_->on_dialog(press_button(QMessageBox::Ok));
         QTest::mouseClick(push_button(m, "Layout"), Qt::LeftButton);
 
         QCOMPARE(script_->seen().last(),
-                 QString("The layout has 10004569 cells; a compare table holds at most 10000000."));
+                 QString("The layout has 1002001 cells; a compare table holds at most 1000000."));
         QCOMPARE(table_of(m).get_x_axis().values, (QList<double>{0, 10}));
         QCOMPARE(table_of(m).get_y_axis().values, (QList<double>{0, 10}));
     }

@@ -327,14 +327,20 @@ private slots:
         QTest::addColumn<QVariant>("answer");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("on_button"); // empty: elided
         QTest::newRow("ok") << QVariant("Boost") << "Boost"
+                            << "Boost"
                             << "Boost";
         QTest::newRow("cancel") << QVariant() << "Untitled Table"
+                                << "Untitled Table"
                                 << "Untitled Table";
         QTest::newRow("empty") << QVariant("") << "Untitled Table"
+                               << "Untitled Table"
                                << "Untitled Table";
         QTest::newRow("long name") << QVariant(long_name("Boost")) << long_name("Boost")
-                                   << cut_name(long_name("Boost"));
+                                   << cut_name(long_name("Boost")) << QString();
+        const QString huge = "Boost" + QString(10'000'000, 'x');
+        QTest::newRow("10,000,000 characters") << QVariant(huge) << huge << cut_name(huge) << QString();
     }
 
     void rename()
@@ -342,14 +348,20 @@ private slots:
         QFETCH(QVariant, answer);
         QFETCH(QString, name);
         QFETCH(QString, shown);
+        QFETCH(QString, on_button);
         module_table m;
         show(m);
         script_->on_answer("text", answer);
         click(m, "rename_btn");
         QCOMPARE(script_->seen(), QStringList{"Table name"});
         QCOMPARE(m.get_name(), name);
-        QCOMPARE(part<QPushButton>(m, "rename_btn")->text(), shown);
         QCOMPARE(m.get_list_item()->text(), shown);
+        auto* button = part<QPushButton>(m, "rename_btn");
+        QCOMPARE(button->toolTip(), shown);
+        if (!on_button.isEmpty())
+            QCOMPARE(button->text(), on_button);
+        else
+            QVERIFY2(is_fitted(*button, "Boost"), qPrintable(button->text()));
     }
 
     void clone_copies_cells_and_view_only()

@@ -160,7 +160,7 @@ private slots:
         QCOMPARE(dialog.chosen_entry(), QString("Boost"));
     }
 
-    void long_names_are_cut_where_shown()
+    void long_names_are_cut_or_elided_where_shown()
     {
         const QString name = long_name("Engine speed");
         data_selector_widget dialog("Pick", {"RPM", name});
@@ -181,7 +181,8 @@ private slots:
             column_button button;
             button.set_columns(columns);
             button.set_column(name);
-            QCOMPARE(button.text(), cut_name(name));
+            QVERIFY2(is_fitted(button, "Engine speed"), qPrintable(button.text()));
+            QCOMPARE(button.toolTip(), cut_name(name));
             QCOMPARE(button.column(), name);
         }
     }
@@ -215,6 +216,7 @@ private slots:
         button.set_columns(columns);
         button.set_column(column);
         QCOMPARE(button.text(), text);
+        QCOMPARE(button.toolTip(), column);
         QCOMPARE(button.is_set(), is_set);
         if (icon.isEmpty())
             QVERIFY(button.icon().isNull());
@@ -225,6 +227,21 @@ private slots:
         }
         QCOMPARE(button.sizePolicy().horizontalPolicy(), QSizePolicy::Expanding);
         QCOMPARE(button.sizePolicy().verticalPolicy(), QSizePolicy::Fixed);
+    }
+
+    void hint_gives_way_to_a_name_and_comes_back()
+    {
+        const QString hint = "A column with a timestamp.";
+        column_button button;
+        button.setToolTip(hint);
+        button.set_columns(log_columns);
+        QCOMPARE(button.toolTip(), hint);
+        button.set_column("RPM");
+        QCOMPARE(button.toolTip(), QString("RPM"));
+        button.set_column("MAP");
+        QCOMPARE(button.toolTip(), QString("MAP"));
+        button.set_column("");
+        QCOMPARE(button.toolTip(), hint);
     }
 
     void button_signals_come_in_order_even_without_change()
