@@ -14,7 +14,8 @@ namespace Ui
 class filter_list_widget;
 }
 
-// The rows of the filter editor, top to bottom, with a button that adds a row.
+// The rows of the filter editor, top to bottom, with a button that adds a row while the
+// list holds fewer than an analysis can.
 class filter_list_widget : public QWidget
 {
     Q_OBJECT
@@ -35,6 +36,8 @@ private slots:
 private:
     void add_row(filter_config_widget* row);
     void clear_rows();
+    bool is_full() const;
+    void refresh_add_button();
 
     std::unique_ptr<Ui::filter_list_widget> ui_;
     QList<filter_config_widget*> rows_; // owned (children), in display order

@@ -2,6 +2,7 @@
 #include "analysismodule/filter_config_widget.h"
 #include "analysismodule/filter_list_dialog.h"
 #include "analysismodule/filter_list_widget.h"
+#include "seams/budgets.h"
 #include "workspace/column_button.h"
 
 #include <QComboBox>
@@ -140,6 +141,39 @@ private slots:
         QCOMPARE(term1_columns(list.get_filters()), QStringList({"RPM", "AFR"}));
         QTRY_VERIFY(watched.isNull());
         QCOMPARE(list.findChildren<filter_config_widget*>().size(), 2);
+    }
+
+    void add_stops_at_what_an_analysis_holds()
+    {
+        const auto cap = budgets::analysis_filters;
+        const QString reason = QString("An analysis holds at most %1 filters.").arg(cap);
+        filter_list_widget list(names);
+        list.show();
+        auto* add = list.findChild<QToolButton*>("add_filter_btn");
+        list.set_filters(QList<analysis_filter>(cap - 1, make_filter("RPM", op_less, 1)));
+        QVERIFY(add->isEnabled());
+        QTest::mouseClick(add, Qt::LeftButton);
+        QCOMPARE(list.get_filters().size(), cap);
+        QVERIFY(!add->isEnabled());
+        QCOMPARE(add->toolTip(), reason);
+        // The add path refuses by itself, whatever reaches it.
+        QMetaObject::invokeMethod(&list, "on_add_filter_btn_clicked");
+        QCOMPARE(list.get_filters().size(), cap);
+
+        QTest::mouseClick(
+            list.findChildren<filter_config_widget*>().first()->findChild<QToolButton*>("delete_btn"),
+            Qt::LeftButton);
+        QVERIFY(add->isEnabled());
+        QVERIFY(add->toolTip().isEmpty());
+        QTest::mouseClick(add, Qt::LeftButton);
+        QCOMPARE(list.get_filters().size(), cap);
+
+        // A list handed in whole follows the same rule, either way.
+        list.set_filters({});
+        QVERIFY(add->isEnabled());
+        list.set_filters(QList<analysis_filter>(cap, make_filter("RPM", op_less, 1)));
+        QVERIFY(!add->isEnabled());
+        QCOMPARE(add->toolTip(), reason);
     }
 
     void dialog_ok_and_cancel()

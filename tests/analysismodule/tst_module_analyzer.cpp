@@ -1,5 +1,6 @@
 #include "analysis/zmanalysis.h"
 #include "analysis_fixture.h"
+#include "analysismodule/filter_config_widget.h"
 #include "analysismodule/filter_list_dialog.h"
 #include "analysismodule/filter_list_widget.h"
 #include "analysismodule/module_analyzer.h"
@@ -25,6 +26,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QToolButton>
 #include <QtTest>
 #include <functional>
 #include <memory>
@@ -142,6 +144,15 @@ QString cells_of(const zmtablemodel& model)
 QString anl_text(const settings_record& record)
 {
     return encode_record(record.get_record("ANL"), "ANL");
+}
+
+// Every filter of the module's analysis, as its record text.
+QStringList filter_texts(const module& m)
+{
+    QStringList texts;
+    for (const analysis_filter& filter : static_cast<const zmanalysis*>(m.get_model())->get_filters())
+        texts.append(encode_record(filter.to_record(), "FILTER"));
+    return texts;
 }
 } // namespace
 
@@ -695,6 +706,76 @@ private slots:
                  QStringList({refactoring, "Could not decode analysis."}));
         QCOMPARE(anl_text(m->to_record()), before);
         QVERIFY2(script.ok(), qPrintable(script.failure()));
+    }
+
+    // As many filters as an analysis record holds, made with "+": saved, restored and cloned whole.
+    void filters_up_to_what_a_record_holds()
+    {
+        temp_database db;
+        QVERIFY(db.ok());
+        const auto cap = int(budgets::analysis_filters);
+        auto m = configured();
+        bool add_enabled = true;
+        QString add_tip;
+        modal_script script;
+        script.on_dialog(
+            [&](QDialog* d)
+            {
+                auto* add = d->findChild<QToolButton*>("add_filter_btn");
+                for (int i = 0; i <= cap; ++i)
+                    QTest::mouseClick(add, Qt::LeftButton);
+                add_enabled = add->isEnabled();
+                add_tip = add->toolTip();
+                // Every row its own filter: F below 1, below 2, ...
+                const QList<filter_config_widget*> rows = d->findChildren<filter_config_widget*>();
+                for (int i = 0; i < rows.size(); ++i)
+                {
+                    rows[i]->findChild<column_button*>("term1_btn")->set_column("F");
+                    rows[i]->findChild<QDoubleSpinBox*>("term2_static")->setValue(i + 1);
+                }
+                static_cast<filter_list_dialog*>(d)->complete();
+                return int(QDialog::Accepted);
+            });
+        QTest::mouseClick(part<QPushButton>(*m, "filter_btn"), Qt::LeftButton);
+        QVERIFY2(script.ok(), qPrintable(script.failure()));
+        QVERIFY(!add_enabled);
+        QCOMPARE(add_tip, QString("An analysis holds at most %1 filters.").arg(cap));
+        const QString full = QString("Filters (%1)").arg(cap);
+        QCOMPARE(part<QPushButton>(*m, "filter_btn")->text(), full);
+        const QStringList filters = filter_texts(*m);
+        QCOMPARE(filters.size(), cap);
+        QVERIFY(filters.first() != filters.last());
+
+        script.on_dialog(
+            [](QDialog* d)
+            {
+                QTest::mouseClick(d->findChild<QPushButton*>("save_btn"), Qt::LeftButton);
+                return d->result();
+            });
+        script.on_answer("text", "Filtered");
+        QTest::mouseClick(part<QPushButton>(*m, "database_btn"), Qt::LeftButton);
+        QVERIFY2(script.ok(), qPrintable(script.failure()));
+
+        module_analyzer restored(logs());
+        script.on_dialog(
+            [](QDialog* d)
+            {
+                const QList<QListWidgetItem*> rows =
+                    d->findChild<QListWidget*>("db_list")->findItems("Filtered", Qt::MatchExactly);
+                if (rows.size() != 1)
+                    return int(QDialog::Rejected);
+                rows.first()->setSelected(true);
+                QTest::mouseClick(d->findChild<QPushButton*>("load_btn"), Qt::LeftButton);
+                return d->result();
+            });
+        QTest::mouseClick(part<QPushButton>(restored, "database_btn"), Qt::LeftButton);
+        QVERIFY2(script.ok(), qPrintable(script.failure()));
+        QCOMPARE(part<QPushButton>(restored, "filter_btn")->text(), full);
+        QCOMPARE(filter_texts(restored), filters);
+
+        std::unique_ptr<module> clone(m->clone());
+        QCOMPARE(part<QPushButton>(*clone, "filter_btn")->text(), full);
+        QCOMPARE(filter_texts(*clone), filters);
     }
 
     void lifetimes()
