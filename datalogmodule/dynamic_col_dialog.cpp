@@ -8,6 +8,7 @@
 #include "seams/shown_name.h"
 #include "ui_dynamic_col_dialog.h"
 #include "workspace/data_selector_widget.h"
+#include "workspace/module.h"
 
 #include <QSignalBlocker>
 
@@ -216,6 +217,14 @@ void dynamic_col_dialog::on_delete_btn_2_clicked()
 
 void dynamic_col_dialog::on_save_btn_clicked()
 {
+    // A list stored past its budgets would come back without some of its columns: keep
+    // the dialog open so that the user can make it smaller.
+    const QString refusal = columns_->storing_refusal();
+    if (!refusal.isEmpty())
+    {
+        module::show_error(refusal + QStringLiteral("\nNothing was saved."));
+        return;
+    }
     accept();
 }
 

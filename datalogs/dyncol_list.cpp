@@ -3,6 +3,7 @@
 #include "datalogs/dyncol_record.h"
 #include "datalogs/zmdatalog.h"
 #include "seams/worker_threads.h"
+#include "store/database.h"
 #include "store/settings_record.h"
 
 #include "seams/budgets.h"
@@ -45,6 +46,21 @@ settings_record dyncol_list::to_record() const
     for (int i = 0; i < get_count(); ++i)
         record.set_record(QStringLiteral("@COL") + QString::number(i), columns_[size_t(i)].to_record());
     return record;
+}
+
+QString dyncol_list::storing_refusal() const
+{
+    qint64 cells = 0;
+    for (const dyncol_column& column : columns_)
+        for (const dyncol_variable& variable : column.get_variables())
+            if (variable.get_type() == dyncol_variable::table_lookup)
+                cells +=
+                    qint64(variable.get_table().get_column_count()) * variable.get_table().get_row_count();
+    if (cells > budgets::table_cells)
+        return QStringLiteral("The lookup tables hold %1 cells; the dynamic columns hold at most %2.")
+            .arg(cells)
+            .arg(budgets::table_cells);
+    return ::storing_refusal(to_record(), QStringLiteral("DYNCOL"));
 }
 
 bool dyncol_list::from_record(const settings_record& record)

@@ -22,6 +22,10 @@ public:
     void remove_column(int index);
 
     settings_record to_record() const;
+    // Why the list would not be read back whole from its record: its lookup tables hold
+    // more cells than one list reads, or the record is over a record's budgets. Empty
+    // when it would.
+    QString storing_refusal() const;
     // Replaces the contents; always true. Columns past the first
     // budgets::dyncol_columns are left out as damage.
     bool from_record(const settings_record& record);

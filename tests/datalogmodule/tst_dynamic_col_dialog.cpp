@@ -2,6 +2,7 @@
 #include "datalogmodule/table_dialog.h"
 #include "datalogs/dyncol_list.h"
 #include "datalogs/zmdatalog.h"
+#include "largest_records.h"
 #include "layout_answer.h"
 #include "log_fixture.h"
 #include "long_name.h"
@@ -14,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QtTest>
@@ -415,6 +417,29 @@ private slots:
         dynamic_col_dialog cancelled(logs(), &columns_);
         click(cancelled, "cancel_btn");
         QCOMPARE(cancelled.result(), int(QDialog::Rejected));
+    }
+
+    // Lookup tables over what one stored list reads back: Save says so and stays open.
+    void save_refuses_lookups_past_the_cell_budget()
+    {
+        zmtable big;
+        QVERIFY(big.set_axes(table_axis("RPM", 0, counting(1000)), table_axis("Load", 0, counting(600)),
+                             interpolation_choice::clear_all, 0));
+        dyncol_column column("Wide");
+        column.add_lookup_variable(big, lookup_config());
+        column.add_lookup_variable(big, lookup_config());
+        columns_.append_column(column);
+        dynamic_col_dialog dialog(logs(), &columns_);
+        script_->on_dialog(press_button(QMessageBox::Ok));
+        click(dialog, "save_btn");
+        QCOMPARE(script_->seen(),
+                 QStringList{"The lookup tables hold 1200000 cells; the dynamic columns hold at most "
+                             "1000000.\nNothing was saved."});
+        QCOMPARE(dialog.result(), 0);
+
+        columns_.get_column(0)->remove_variable(1);
+        click(dialog, "save_btn");
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
     }
 
     void new_lookup_laid_out_over_log_columns()

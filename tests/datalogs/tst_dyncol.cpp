@@ -1,5 +1,6 @@
 #include "datalogs/dyncol_list.h"
 #include "datalogs/zmdatalog.h"
+#include "largest_records.h"
 #include "log_fixture.h"
 #include "seams/budgets.h"
 #include "store/settings_record.h"
@@ -371,6 +372,36 @@ private slots:
         dyncol_list again;
         QVERIFY(again.from_record(list));
         QCOMPARE(again.get_column(1)->get_variables().size(), 2);
+    }
+
+    // The largest list the dialogs let a user build is stored and read back whole.
+    void largest_list_reads_back_whole()
+    {
+        zmtable lookup;
+        QVERIFY(lookup.set_axes(table_axis("RPM", 0, counting(1000)), table_axis("Load", 0, counting(1000)),
+                                interpolation_choice::clear_all, 0));
+        lookup.set_cell_value(7.5, 999, 999);
+        dyncol_list list;
+        dyncol_column first("Lookup");
+        first.add_lookup_variable(lookup, lookup_config());
+        list.append_column(first);
+        for (int i = 1; i < budgets::dyncol_columns; ++i)
+            list.append_column(column_of(QString::number(i), {"RPM", "MAP", "Load"}, "A*B+C"));
+        QCOMPARE(list.storing_refusal(), QString());
+
+        const dyncol_list restored = round_trip(list);
+        QVERIFY(!restored.was_cut());
+        QCOMPARE(restored.get_count(), budgets::dyncol_columns);
+        const zmtable& read = restored.get_column(0)->get_variables().at(0).get_table();
+        QCOMPARE(read.get_row_count() * read.get_column_count(), budgets::table_cells);
+        QCOMPARE(read.get_cell_value(999, 999), 7.5);
+        QCOMPARE(restored.get_column(budgets::dyncol_columns - 1)->get_variables().size(), 3);
+
+        // One cell more than the list reads back is refused before it is stored.
+        first.add_lookup_variable(lookup_table(), lookup_config());
+        *list.get_column(0) = first;
+        QCOMPARE(list.storing_refusal(),
+                 QString("The lookup tables hold 1000004 cells; the dynamic columns hold at most 1000000."));
     }
 
     void missing_keys_read_as_defaults()

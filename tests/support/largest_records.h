@@ -10,6 +10,15 @@
 
 // Pieces of the largest records the budgets admit.
 
+// 0, 1, ..., count - 1
+inline QList<double> counting(int count)
+{
+    QList<double> values;
+    for (int i = 0; i < count; ++i)
+        values.append(i);
+    return values;
+}
+
 // The widest breakpoints an axis text writes ("-9.99999e+101", 13 characters), strictly
 // increasing at six significant digits, as the axis text reads them back.
 inline QList<double> widest_breakpoints(qsizetype count)

@@ -1,4 +1,5 @@
 #include "datalogs/zmdatalog.h"
+#include "largest_records.h"
 #include "layout_answer.h"
 #include "modal_fixture.h"
 #include "table_fixture.h"
@@ -80,15 +81,6 @@ modal_script::dialog_answer paste_romraider(const QString& text)
         d->accept();
         return int(QDialog::Accepted);
     };
-}
-
-// 0, 1, ..., count - 1
-QList<double> counting(int count)
-{
-    QList<double> values;
-    for (int i = 0; i < count; ++i)
-        values.append(i);
-    return values;
 }
 
 const table_axis x2 = axis({0, 10});
@@ -264,9 +256,8 @@ private slots:
         script_->on_dialog(press_button(QMessageBox::Ok));
         click(m, "layout_btn");
 
-        QCOMPARE(script_->seen(),
-                 (QStringList{"Table Layout", "The layout has 1002001 cells; a static table "
-                                              "holds at most 1000000."}));
+        QCOMPARE(script_->seen(), (QStringList{"Table Layout", "The layout has 1002001 cells; a static table "
+                                                               "holds at most 1000000."}));
         QVERIFY(table_of(m).get_x_axis().equals(x2));
         QVERIFY(table_of(m).get_y_axis().equals(y2));
         QCOMPARE(rows_of(table_of(m)),
