@@ -60,10 +60,11 @@ constexpr qsizetype axis_text_breakpoints = 1'000'000;
 constexpr int layout_chars = 1000;
 
 // Logs.
-// A data field longer than this is no number; the tokenizer stops keeping it.
+// A data field longer than this is no number; the tokenizer stops keeping it. Stands alone:
+// log fields are read, never stored in a record.
 constexpr qsizetype data_field_chars = 1024;
 // Far beyond any real log; a header with more fields is damage, refused before its
-// names are all stored.
+// names are all stored. Stands alone: a record names a column, never the header.
 constexpr qint64 log_columns = 65536;
 // Dynamic column definitions read from one DYNCOL record, which every loaded log reads:
 // each is made by hand in a dialog and compiles a parser of its own (some KB, ~0.1 ms).
@@ -80,7 +81,8 @@ constexpr qint64 dyncol_values = 50'000'000;
 // Add stops here.
 constexpr int chart_series = 64;
 
-// XDF files.
+// XDF files. They stand alone: an XDF file is only read, and the axes taken from it pass
+// the axis editor's and the tables' budgets like typed ones.
 // Files above this size are refused before they are read.
 constexpr qint64 xdf_bytes = 64 * 1024 * 1024;
 // Deeper element nesting is an error: the reader's tag stack would grow with the file.
