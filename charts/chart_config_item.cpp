@@ -85,8 +85,8 @@ chart_config_item::chart_config_item(QCPGraph* graph, zmdatalog* log, QWidget* p
     }
     if (log)
         ui_->col_button->set_columns_from_log(*log);
-    if (value_axis_)
-        ui_->col_button->set_column(value_axis_->label());
+    if (graph_)
+        ui_->col_button->set_column(graph_->name());
     // Connected only now, so that showing the stored column does not recalculate
     // the stored range.
     connect(ui_->col_button, &column_button::column_selected, this, &chart_config_item::column_selected);
@@ -114,8 +114,10 @@ void chart_config_item::next_color()
 
 void chart_config_item::column_selected(const QString& column)
 {
+    if (graph_)
+        graph_->setName(column);
     if (value_axis_)
-        value_axis_->setLabel(shown_name(column)); // laid out: cut like the restored labels
+        value_axis_->setLabel(shown_name(column));
     on_calc_btn_clicked();
 }
 

@@ -31,8 +31,9 @@ struct chart_range
 chart_range chart_auto_range(const QList<double>& values);
 
 // One series of the series editor: its colour, column and value range, applied to
-// the graph and its value axis at once. Both belong to the plot; once either is
-// gone the row changes nothing.
+// the graph and its value axis at once. The column is the graph's name, whole; the
+// axis label shows it cut when long. Both belong to the plot; once either is gone
+// the row changes nothing.
 class chart_config_item : public QWidget
 {
     Q_OBJECT

@@ -1,9 +1,14 @@
 #include "charts/chart_element_dialog.h"
 
 #include "charts/chart_config_item.h"
+#include "seams/budgets.h"
 #include "ui_chart_element_dialog.h"
 
+#include <QScreen>
+#include <QScrollBar>
 #include <qcustomplot.h>
+
+#include <algorithm>
 
 chart_element_dialog::chart_element_dialog(QCustomPlot* plot, zmdatalog* log, QWidget* parent)
     : QDialog(parent), ui_(std::make_unique<Ui::chart_element_dialog>()), log_(log), plot_(plot)
@@ -22,15 +27,58 @@ void chart_element_dialog::append_row(chart_config_item* row)
     rows_.append(row);
     connect(row, &chart_config_item::item_delete_request, this, &chart_element_dialog::delete_requested);
     ui_->element_layout->addWidget(row);
+    // Shown now, not once the open dialog gets to it: it counts in the rows' size.
+    row->show();
+    rows_changed();
+}
+
+bool chart_element_dialog::is_full() const
+{
+    // The chart record refuses more: a longer list would save a chart that never restores.
+    return plot_ && plot_->graphCount() >= budgets::chart_series;
+}
+
+void chart_element_dialog::rows_changed()
+{
+    refresh_add_button();
+    fit_rows();
+}
+
+void chart_element_dialog::refresh_add_button()
+{
+    ui_->add_btn->setEnabled(!is_full());
+    ui_->add_btn->setToolTip(
+        is_full() ? QStringLiteral("A chart holds at most %1 series.").arg(budgets::chart_series)
+                  : QString());
+}
+
+void chart_element_dialog::fit_rows()
+{
+    // The dialog grows with its rows until they fill half the screen; past that they
+    // scroll. Grown, it moves up as far as it must to keep Add and OK on the screen.
+    QScrollArea* area = ui_->rows_area;
+    const QWidget* rows = area->widget();
+    const QRect available = screen()->availableGeometry();
+    area->setMinimumSize(rows->minimumSizeHint().width() + area->verticalScrollBar()->sizeHint().width(),
+                         std::min(rows->sizeHint().height(), available.height() / 2));
+    if (!isVisible())
+        return;
+    layout()->activate();
+    const int below = frameGeometry().bottom() - available.bottom();
+    if (below > 0)
+        move(x(), std::max(available.top(), y() - below));
 }
 
 void chart_element_dialog::on_add_btn_clicked()
 {
-    if (!plot_)
+    if (!plot_ || is_full())
         return;
     QCPAxis* axis = plot_->axisRect(0)->addAxis(QCPAxis::atLeft);
+    QCPGraph* graph = plot_->addGraph(plot_->xAxis, axis);
+    // The name binds the column: the one the plot gives ("Graph n") is none.
+    graph->setName(QString());
     // A fresh axis has a black label, the last palette colour.
-    auto* row = new chart_config_item(plot_->addGraph(plot_->xAxis, axis), log_, nullptr);
+    auto* row = new chart_config_item(graph, log_, nullptr);
     if (!rows_.isEmpty())
     {
         row->set_color_index(rows_.last()->get_color_index());
@@ -56,6 +104,7 @@ void chart_element_dialog::delete_requested(chart_config_item* row)
             plot_->axisRect(0)->removeAxis(axis);
     }
     row->deleteLater();
+    rows_changed();
 }
 
 void chart_element_dialog::on_ok_btn_clicked()

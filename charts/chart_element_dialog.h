@@ -18,7 +18,8 @@ class chart_element_dialog;
 
 // The series editor of a 2D chart: one row per graph of the plot. It works on the
 // plot directly, without a copy: adding a row adds a graph on a new value axis,
-// deleting a row removes both. Once the plot is gone it changes nothing.
+// deleting a row removes both. Once the plot is gone it changes nothing. It holds no
+// more series than a chart record takes.
 class chart_element_dialog : public QDialog
 {
     Q_OBJECT
@@ -37,6 +38,10 @@ private slots:
 
 private:
     void append_row(chart_config_item* row);
+    bool is_full() const;
+    void rows_changed();
+    void refresh_add_button();
+    void fit_rows();
 
     std::unique_ptr<Ui::chart_element_dialog> ui_;
     QPointer<zmdatalog> log_;        // owned by its datalog module

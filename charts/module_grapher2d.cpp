@@ -23,10 +23,10 @@
 namespace
 {
 const QString record_table = QStringLiteral("GRAPH2D");
-// The label a graph's data was last loaded for; a graph without it counts as
-// loaded for the empty label. Kept on the graph, so that a new graph is never
+// The column a graph's data was last loaded for; a graph without it counts as
+// loaded for the empty name. Kept on the graph, so that a new graph is never
 // taken for a deleted one at the same address.
-const char* const loaded_label = "loaded_label";
+const char* const loaded_column = "loaded_column";
 
 QString series_key(int index)
 {
@@ -123,7 +123,7 @@ void module_grapher2d::reset_plot()
     x_values_.clear();
     x_rows_.clear();
     x_loaded_ = false;
-    remove_series(); // and with the graphs their loaded labels
+    remove_series(); // and with the graphs their loaded columns
     plot_->xAxis->setVisible(true);
     plot_->yAxis->setVisible(false);
     plot_->xAxis2->setVisible(false);
@@ -194,10 +194,10 @@ void module_grapher2d::load_x_values()
         x_values_.append(times.at(row));
 }
 
-void module_grapher2d::forget_loaded_labels()
+void module_grapher2d::forget_loaded_columns()
 {
     for (int i = 0; i < plot_->graphCount(); ++i)
-        plot_->graph(i)->setProperty(loaded_label, QVariant());
+        plot_->graph(i)->setProperty(loaded_column, QVariant());
 }
 
 void module_grapher2d::source_data_changed()
@@ -238,7 +238,7 @@ void module_grapher2d::populate_once()
     {
         stale_ = false;
         x_loaded_ = false;
-        forget_loaded_labels();
+        forget_loaded_columns();
     }
     if (!x_loaded_)
         load_x_values();
@@ -251,11 +251,11 @@ void module_grapher2d::populate_once()
         if (i >= plot_->graphCount())
             break;
         QCPGraph* graph = plot_->graph(i);
-        const QString label = graph->valueAxis() ? graph->valueAxis()->label() : QString();
-        if (graph->property(loaded_label).toString() == label)
+        const QString column = graph->name();
+        if (graph->property(loaded_column).toString() == column)
             continue;
-        load_series(graph, log_->find_column(label));
-        graph->setProperty(loaded_label, label);
+        load_series(graph, log_->find_column(column));
+        graph->setProperty(loaded_column, column);
     }
 }
 
@@ -289,10 +289,11 @@ settings_record module_grapher2d::to_record() const
     record.set_value(QStringLiteral("COUNT"), count);
     for (int i = 0; i < count; ++i)
     {
-        const QCPAxis* axis = plot_->graph(i)->valueAxis();
+        const QCPGraph* graph = plot_->graph(i);
+        const QCPAxis* axis = graph->valueAxis();
         settings_record series;
         series.set_value(QStringLiteral("N"), i);
-        series.set_value(QStringLiteral("LABEL"), axis->label());
+        series.set_value(QStringLiteral("LABEL"), graph->name());
         series.set_value(QStringLiteral("RANGE_LOWER"), axis->range().lower);
         series.set_value(QStringLiteral("RANGE_HIGHER"), axis->range().upper);
         series.set_value(QStringLiteral("COLOR"), axis->labelColor());
@@ -325,9 +326,9 @@ bool module_grapher2d::from_record(const settings_record& record)
             return false;
         QCPAxis* axis = plot_->axisRect(0)->addAxis(QCPAxis::atLeft);
         QCPGraph* graph = plot_->addGraph(plot_->xAxis, axis);
-        // The label both binds the column and is laid out: a name over the layout budget is
-        // cut and binds none.
-        axis->setLabel(shown_name(series.get_value(QStringLiteral("LABEL")).toString()));
+        const QString column = series.get_value(QStringLiteral("LABEL")).toString();
+        graph->setName(column);
+        axis->setLabel(shown_name(column));
         axis->setRange(series.get_value(QStringLiteral("RANGE_LOWER")).toDouble(),
                        series.get_value(QStringLiteral("RANGE_HIGHER")).toDouble());
         apply_series_color(axis, graph, series.get_value(QStringLiteral("COLOR")).value<QColor>());

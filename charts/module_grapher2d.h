@@ -17,8 +17,8 @@ class module_grapher2d;
 
 // Charts columns of one loaded log as lines over its time column, or over the
 // record number when it has none. Each series is a graph on a value axis of its
-// own: the axis's label names the column, its range and label colour are the
-// series' range and colour.
+// own: the graph's name is its column, whole; the axis's label shows that name
+// (cut when long), its range and label colour are the series' range and colour.
 class module_grapher2d : public module
 {
     Q_OBJECT
@@ -59,7 +59,7 @@ private:
     void populate_once();
     void load_series(QCPGraph* graph, int col);
     void remove_series();
-    void forget_loaded_labels();
+    void forget_loaded_columns();
 
     QPointer<zmdatalog> log_;     // owned by the source module
     QCustomPlot* plot_ = nullptr; // part of the form
@@ -71,7 +71,7 @@ private:
     std::unique_ptr<Ui::module_grapher2d> ui_;
     QPointer<module> source_;
     QPointer<chart_element_dialog> editor_; // deleted with the chart
-    bool stale_ = false;                    // the log changed: X values and loaded labels no longer hold
+    bool stale_ = false;                    // the log changed: X values and loaded columns no longer hold
     bool populating_ = false;
     bool populate_again_ = false;
 };

@@ -6,6 +6,7 @@
 
 #include <QDialog>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QtTest>
 #include <qcustomplot.h>
@@ -20,6 +21,46 @@ inline void pick_column(modal_script& script, const QString& name)
             dialog->findChild<QPushButton*>("ok_btn")->click();
             return dialog->result();
         });
+}
+
+// Answers the column picker with the column in list row `row`: names alike up to the
+// cut look the same in the list.
+inline void pick_column_at(modal_script& script, int row)
+{
+    script.on_dialog(
+        [row](QDialog* dialog)
+        {
+            dialog->findChild<QListWidget*>("element_list")->item(row)->setSelected(true);
+            dialog->findChild<QPushButton*>("ok_btn")->click();
+            return dialog->result();
+        });
+}
+
+// Answers the record browser by loading its first row named `name`.
+inline modal_script::dialog_answer load_row(const QString& name)
+{
+    return [name](QDialog* browser)
+    {
+        auto* list = browser->findChild<QListWidget*>("db_list");
+        const QList<QListWidgetItem*> found = list->findItems(name, Qt::MatchExactly);
+        if (found.isEmpty())
+            return int(QDialog::Rejected);
+        found.first()->setSelected(true);
+        browser->findChild<QPushButton*>("load_btn")->click();
+        return browser->result();
+    };
+}
+
+// Answers the record browser with Save As, naming the row `name`.
+inline void save_as(modal_script& script, const QString& name)
+{
+    script.on_dialog(
+        [](QDialog* browser)
+        {
+            browser->findChild<QPushButton*>("save_btn")->click();
+            return browser->result();
+        });
+    script.on_answer("text", name);
 }
 
 // The keys and values of a graph, in plot order.

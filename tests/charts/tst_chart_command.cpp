@@ -15,21 +15,6 @@
 
 namespace
 {
-// Answers the record browser by loading its first row named `name`.
-modal_script::dialog_answer load_row(const QString& name)
-{
-    return [name](QDialog* browser)
-    {
-        auto* list = browser->findChild<QListWidget*>("db_list");
-        const QList<QListWidgetItem*> found = list->findItems(name, Qt::MatchExactly);
-        if (found.isEmpty())
-            return int(QDialog::Rejected);
-        found.first()->setSelected(true);
-        browser->findChild<QPushButton*>("load_btn")->click();
-        return browser->result();
-    };
-}
-
 settings_record broken_record()
 {
     settings_record nested;
@@ -81,13 +66,7 @@ private slots:
         QTRY_VERIFY(!editor);
 
         auto* save_restore = chart->findChild<QPushButton*>("database_btn");
-        script_->on_dialog(
-            [](QDialog* browser)
-            {
-                browser->findChild<QPushButton*>("save_btn")->click();
-                return browser->result();
-            });
-        script_->on_answer("text", QString("rpm only"));
+        save_as(*script_, "rpm only");
         QTest::mouseClick(save_restore, Qt::LeftButton);
         const QList<settings_record> stored = load_records("GRAPH2D");
         QCOMPARE(stored.size(), 1);

@@ -90,19 +90,44 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
-    void long_names_are_cut_on_the_axes()
+    // A series keeps its column's whole name; only the axes show names cut. The two
+    // columns are alike up to the cut.
+    void long_names_bind_whole()
     {
         const QString time = long_name("time");
-        const QString speed = long_name("speed");
+        const QString first = long_name("speed") + "1";
+        const QString second = long_name("speed") + "2";
         source_ = std::make_unique<module_datalog>(
-            named_log((time + "," + speed + "\n1,10\n2,20\n").toLatin1(), "run1", time), "Log 1");
+            named_log((time + "," + first + "," + second + "\n1,10,100\n2,20,200\n").toLatin1(), "run1",
+                      time),
+            "Log 1");
         module_grapher2d chart(source_.get());
         QCustomPlot* plot = chart.get_plot();
         QCOMPARE(plot->xAxis->label(), cut_name(time) + " : run1");
-        QVERIFY(chart.from_record(chart_record({{speed, 0, 50, Qt::darkRed}})));
-        QCOMPARE(labels_of(plot), QStringList{cut_name(speed)});
-        // The label binds the column: a name over the layout budget binds none.
-        QVERIFY(points_of(plot->graph(0)).isEmpty());
+
+        chart.configure();
+        chart_element_dialog* editor = chart.get_editor();
+        QTest::mouseClick(editor->findChild<QPushButton*>("add_btn"), Qt::LeftButton);
+        modal_script script;
+        pick_column_at(script, 2);
+        QTest::mouseClick(editor->get_rows().first()->findChild<column_button*>("col_button"),
+                          Qt::LeftButton);
+        QVERIFY2(script.ok(), qPrintable(script.failure()));
+        QTest::mouseClick(editor->findChild<QPushButton*>("ok_btn"), Qt::LeftButton);
+        const QList<QPointF> points{{1, 100}, {2, 200}};
+        QCOMPARE(labels_of(plot), QStringList{cut_name(second)});
+        QCOMPARE(points_of(plot->graph(0)), points);
+
+        const settings_record record = chart.to_record();
+        QCOMPARE(record.get_record("GRAPH0").get_value("LABEL").toString(), second);
+        module_grapher2d restored(source_.get());
+        QVERIFY(restored.from_record(record));
+        QCOMPARE(labels_of(restored.get_plot()), QStringList{cut_name(second)});
+        QCOMPARE(points_of(restored.get_plot()->graph(0)), points);
+        QCOMPARE(restored.to_record().values(), record.values());
+        restored.configure();
+        const chart_config_item* row = restored.get_editor()->get_rows().first();
+        QCOMPARE(row->findChild<column_button*>("col_button")->column(), second);
     }
 
     void construction_data()
@@ -220,13 +245,13 @@ private slots:
         // Marks: a series that is not reloaded keeps these emptied data.
         plot->graph(0)->data()->clear();
         plot->graph(1)->data()->clear();
-        plot->graph(1)->valueAxis()->setLabel("a");
+        plot->graph(1)->setName("a");
         chart.populate_data();
         QCOMPARE(plot->graph(0)->dataCount(), 0);
         QCOMPARE(points_of(plot->graph(1)), (QList<QPointF>{{0, 1}, {1, 2}, {2, 3}}));
 
         // A column the log lacks leaves its series empty.
-        plot->graph(1)->valueAxis()->setLabel("missing");
+        plot->graph(1)->setName("missing");
         chart.populate_data();
         QCOMPARE(plot->graph(1)->dataCount(), 0);
 

@@ -9,6 +9,8 @@
 
 #include <QDoubleSpinBox>
 #include <QPointer>
+#include <QScreen>
+#include <QScrollArea>
 #include <QToolButton>
 #include <limits>
 
@@ -39,6 +41,7 @@ class tst_series_editor : public QObject
     {
         QCPAxis* axis = plot_->axisRect(0)->addAxis(QCPAxis::atLeft);
         QCPGraph* graph = plot_->addGraph(plot_->xAxis, axis);
+        graph->setName(label);
         axis->setLabel(label);
         axis->setRange(range);
         apply_series_color(axis, graph, color);
@@ -161,6 +164,8 @@ private slots:
             QCOMPARE(graph->keyAxis(), plot_->xAxis);
             QCOMPARE(graph->valueAxis()->axisType(), QCPAxis::atLeft);
             QCOMPARE(graph->valueAxis()->label(), QString());
+            // No column yet, though the plot names every new graph.
+            QCOMPARE(dialog.get_rows().at(i)->findChild<column_button*>("col_button")->column(), QString());
             QCOMPARE(graph->pen().color(), graph->valueAxis()->labelColor());
             colors.append(graph->valueAxis()->labelColor());
         }
@@ -206,6 +211,58 @@ private slots:
         // The next series takes the colour after the row now last (dark red).
         QTest::mouseClick(add, Qt::LeftButton);
         QCOMPARE(plot_->graph(2)->valueAxis()->labelColor(), QColor(Qt::darkGreen));
+    }
+
+    // Rows past a screenful scroll: the dialog, Add and OK stay on the screen, whether
+    // the rows were there when it opened or added since to a dialog low on the screen.
+    void many_rows_scroll_on_screen_data()
+    {
+        QTest::addColumn<bool>("added_while_open");
+        QTest::newRow("opened with them") << false;
+        QTest::newRow("added while open") << true;
+    }
+    void many_rows_scroll_on_screen()
+    {
+        QFETCH(bool, added_while_open);
+        const int count = 20;
+        if (!added_while_open)
+        {
+            for (int i = 0; i < count; ++i)
+                add_series("rpm", QCPRange(0, 1), Qt::darkRed);
+        }
+        chart_element_dialog dialog(plot_.get(), log_.get());
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        const QRect screen = dialog.screen()->availableGeometry();
+        if (added_while_open)
+        {
+            dialog.move(dialog.x(), screen.y() + screen.height() - dialog.frameGeometry().height());
+            QTRY_COMPARE(dialog.frameGeometry().bottom(), screen.bottom());
+            for (int i = 0; i < count; ++i)
+                QTest::mouseClick(dialog.findChild<QPushButton*>("add_btn"), Qt::LeftButton);
+        }
+        int rows_height = 0;
+        for (const chart_config_item* row : dialog.get_rows())
+            rows_height += row->sizeHint().height();
+        QVERIFY(rows_height > screen.height()); // else nothing needs to scroll
+
+        QTRY_VERIFY(screen.contains(dialog.frameGeometry()));
+        for (const char* name : {"add_btn", "ok_btn"})
+        {
+            const auto* button = dialog.findChild<QPushButton*>(name);
+            QVERIFY(button->isVisible());
+            QVERIFY(dialog.rect().contains(QRect(button->mapTo(&dialog, QPoint()), button->size())));
+        }
+        auto* area = dialog.findChild<QScrollArea*>();
+        QVERIFY(area);
+        chart_config_item* last = dialog.get_rows().last();
+        const auto scrolled_to_last = [area, last]
+        {
+            area->ensureWidgetVisible(last);
+            return area->viewport()->rect().contains(
+                QRect(last->mapTo(area->viewport(), QPoint()), last->size()));
+        };
+        QTRY_VERIFY(scrolled_to_last());
     }
 
     // Rows outlive neither plot nor log harmfully.
