@@ -4,10 +4,18 @@
 #include "seams/budgets.h"
 #include "ui_filter_list_widget.h"
 
+#include <QScreen>
+#include <QScrollBar>
+
+#include <algorithm>
+
 filter_list_widget::filter_list_widget(const QStringList& column_names, QWidget* parent)
     : QWidget(parent), ui_(std::make_unique<Ui::filter_list_widget>()), column_names_(column_names)
 {
     ui_->setupUi(this);
+    // Rows keep their own height; spare room stays below them.
+    ui_->filter_container->setAlignment(Qt::AlignTop);
+    ui_->filter_rows->installEventFilter(this);
 }
 
 filter_list_widget::~filter_list_widget()
@@ -20,7 +28,7 @@ void filter_list_widget::set_filters(const QList<analysis_filter>& filters)
     clear_rows();
     for (const analysis_filter& filter : filters)
         add_row(new filter_config_widget(filter, column_names_, this));
-    refresh_add_button();
+    rows_changed();
 }
 
 QList<analysis_filter> filter_list_widget::get_filters() const
@@ -40,7 +48,18 @@ void filter_list_widget::remove_filter(filter_config_widget* row)
     ui_->filter_container->removeWidget(row);
     row->hide();
     row->deleteLater();
-    refresh_add_button();
+    rows_changed();
+}
+
+QSize filter_list_widget::sizeHint() const
+{
+    // A scroll area asks for a few lines whatever it holds; the list asks for all its rows,
+    // up to the screen. Qt opens a window no taller than two thirds of its screen.
+    const QScrollArea* area = ui_->filter_area;
+    const int rows_height = area->widget()->sizeHint().height() + 2 * area->frameWidth();
+    QSize hint = QWidget::sizeHint();
+    hint.setHeight(std::max(hint.height(), std::min(rows_height, screen()->availableGeometry().height())));
+    return hint;
 }
 
 void filter_list_widget::on_add_filter_btn_clicked()
@@ -48,7 +67,7 @@ void filter_list_widget::on_add_filter_btn_clicked()
     if (is_full())
         return;
     add_row(new filter_config_widget(column_names_, this));
-    refresh_add_button();
+    rows_changed();
 }
 
 void filter_list_widget::add_row(filter_config_widget* row)
@@ -62,6 +81,29 @@ void filter_list_widget::clear_rows()
 {
     while (!rows_.isEmpty())
         delete rows_.takeFirst();
+}
+
+bool filter_list_widget::eventFilter(QObject* watched, QEvent* event)
+{
+    // The rows' sizes changed while shown: a row came, went or shows a longer name.
+    if (watched == ui_->filter_rows && event->type() == QEvent::LayoutRequest)
+        fit_rows();
+    return QWidget::eventFilter(watched, event);
+}
+
+void filter_list_widget::rows_changed()
+{
+    refresh_add_button();
+    fit_rows();
+}
+
+void filter_list_widget::fit_rows()
+{
+    // Wide enough for the rows beside a vertical scroll bar, so they never scroll sideways.
+    QScrollArea* area = ui_->filter_area;
+    area->setMinimumWidth(area->widget()->minimumSizeHint().width() +
+                          area->verticalScrollBar()->sizeHint().width() + 2 * area->frameWidth());
+    updateGeometry(); // the size hint follows the rows
 }
 
 bool filter_list_widget::is_full() const

@@ -14,8 +14,8 @@ namespace Ui
 class filter_list_widget;
 }
 
-// The rows of the filter editor, top to bottom, with a button that adds a row while the
-// list holds fewer than an analysis can.
+// The rows of the filter editor, top to bottom in a scrolling pane, with a button that
+// adds a row while the list holds fewer than an analysis can.
 class filter_list_widget : public QWidget
 {
     Q_OBJECT
@@ -27,16 +27,24 @@ public:
     void set_filters(const QList<analysis_filter>& filters);
     QList<analysis_filter> get_filters() const;
 
+    // Room for every row, up to the screen's height.
+    QSize sizeHint() const override;
+
 public slots:
     void remove_filter(filter_config_widget* row);
 
 private slots:
     void on_add_filter_btn_clicked();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void add_row(filter_config_widget* row);
     void clear_rows();
     bool is_full() const;
+    void rows_changed();
+    void fit_rows();
     void refresh_add_button();
 
     std::unique_ptr<Ui::filter_list_widget> ui_;

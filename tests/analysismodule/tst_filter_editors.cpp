@@ -9,6 +9,8 @@
 #include <QDoubleSpinBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QToolButton>
 #include <QtTest>
 
@@ -33,6 +35,35 @@ QString face(filter_config_widget& row)
         second += (second.isEmpty() ? "" : "+") + value->text();
     return QStringLiteral("%1 [%2] %3 %4")
         .arg(term1->text(), comparator->currentText(), is_static->isChecked() ? "S" : "-", second);
+}
+
+QPushButton* push_button(const QWidget& parent, const QString& text)
+{
+    for (QPushButton* b : parent.findChildren<QPushButton*>())
+        if (b->text() == text)
+            return b;
+    return nullptr;
+}
+
+// Whether all of `w` lies within `area`'s visible rectangle.
+bool shown_within(const QWidget* w, QWidget* area)
+{
+    return area->rect().contains(QRect(w->mapTo(area, QPoint()), w->size()));
+}
+
+// Whether the rows stand one below the other from the top, each at its own height and at
+// least as wide as it must be: none squeezed, none stretched to fill the view.
+bool laid_out(const QList<filter_config_widget*>& rows)
+{
+    int bottom = -1;
+    for (const filter_config_widget* row : rows)
+    {
+        if (!row->isVisible() || row->y() <= bottom || row->height() != row->sizeHint().height() ||
+            row->width() < row->minimumSizeHint().width())
+            return false;
+        bottom = row->geometry().bottom();
+    }
+    return rows.isEmpty() || rows.first()->y() == 0;
 }
 
 QStringList term1_columns(const QList<analysis_filter>& filters)
@@ -183,11 +214,7 @@ private slots:
                                            make_filter("AFR", op_decreasing, 0, "RPM", false)};
         filter_list_dialog ok_dialog(names, given);
         QCOMPARE(ok_dialog.windowTitle(), QString("Filter Configuration"));
-        const QList<QPushButton*> buttons = ok_dialog.findChildren<QPushButton*>();
-        QPushButton* ok = nullptr;
-        for (QPushButton* b : buttons)
-            if (b->text() == "OK")
-                ok = b;
+        QPushButton* ok = push_button(ok_dialog, "OK");
         QVERIFY(ok);
         QTest::mouseClick(ok, Qt::LeftButton);
         QCOMPARE(ok_dialog.result(), int(QDialog::Accepted));
@@ -199,11 +226,72 @@ private slots:
         QCOMPARE(result[2].term2_column, QString("RPM"));
 
         filter_list_dialog cancel_dialog(names, given);
-        for (QPushButton* b : cancel_dialog.findChildren<QPushButton*>())
-            if (b->text() == "Cancel")
-                QTest::mouseClick(b, Qt::LeftButton);
+        QTest::mouseClick(push_button(cancel_dialog, "Cancel"), Qt::LeftButton);
         QCOMPARE(cancel_dialog.result(), int(QDialog::Rejected));
         QVERIFY(cancel_dialog.get_result().isEmpty());
+    }
+
+    // The rows scroll inside the dialog: it stays on its screen with "+", OK and Cancel in
+    // sight, whether opened with many rows or filled, emptied or widened while open.
+    void dialog_fits_its_screen_data()
+    {
+        const int cap = budgets::analysis_filters;
+        QTest::addColumn<int>("given");
+        QTest::addColumn<int>("added");    // by "+", or removed by "x" when negative
+        QTest::addColumn<bool>("widened"); // a row shows a longer name once open
+        QTest::addColumn<QString>("opening");
+        QTest::newRow("few rows") << 3 << 0 << false << "just their height";
+        QTest::newRow("full") << cap << 0 << false << "scrolls";
+        QTest::newRow("filled while open") << 3 << cap - 3 << false << "";
+        QTest::newRow("emptied while open") << cap << 2 - cap << false << "";
+        QTest::newRow("widened while open") << cap << 0 << true << "";
+    }
+    void dialog_fits_its_screen()
+    {
+        QFETCH(int, given);
+        QFETCH(int, added);
+        QFETCH(bool, widened);
+        QFETCH(QString, opening);
+        filter_list_dialog dialog(names, QList<analysis_filter>(given, make_filter("RPM", op_less, 1)));
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        auto* add = dialog.findChild<QToolButton*>("add_filter_btn");
+        for (int i = 0; i < added; ++i)
+            QTest::mouseClick(add, Qt::LeftButton);
+        for (int i = 0; i < -added; ++i)
+        {
+            QPointer<filter_config_widget> row = dialog.findChild<filter_config_widget*>();
+            QTest::mouseClick(row->findChild<QToolButton*>("delete_btn"), Qt::LeftButton);
+            QTRY_VERIFY(row.isNull());
+        }
+        const QList<filter_config_widget*> rows = dialog.findChildren<filter_config_widget*>();
+        QCOMPARE(rows.size(), given + added);
+        if (widened)
+            rows.first()->findChild<column_button*>("term1_btn")->set_column("Manifold Absolute Pressure");
+        QTRY_VERIFY(laid_out(rows));
+        auto* area = dialog.findChild<QScrollArea*>();
+        QVERIFY(area);
+        QWidget* view = area->viewport();
+        QTRY_VERIFY(area->widget()->width() <= view->width()); // never a sideways scroll
+
+        const QRect screen = dialog.screen()->availableGeometry();
+        QVERIFY(screen.contains(dialog.frameGeometry()));
+        const QList<const QWidget*> controls{add, push_button(dialog, "OK"), push_button(dialog, "Cancel")};
+        for (const QWidget* control : controls)
+        {
+            QVERIFY(control->isVisible());
+            QVERIFY(shown_within(control, &dialog));
+        }
+        if (opening == "just their height")
+            QCOMPARE(view->height(), rows.last()->geometry().bottom() + 1);
+        if (opening == "scrolls")
+        {
+            // Opened as tall as a window opens, not at a scroll area's few lines.
+            QVERIFY(view->height() > screen.height() / 2);
+            QVERIFY(!shown_within(rows.last(), view));
+        }
+        area->ensureWidgetVisible(rows.last());
+        QVERIFY(shown_within(rows.last(), view));
     }
 };
 
