@@ -6,6 +6,7 @@
 
 #include <QScreen>
 #include <QScrollBar>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -66,8 +67,11 @@ void filter_list_widget::on_add_filter_btn_clicked()
 {
     if (is_full())
         return;
-    add_row(new filter_config_widget(column_names_, this));
+    auto* row = new filter_config_widget(column_names_, this);
+    add_row(row);
     rows_changed();
+    // The new row is what the user works on next: bring it into view once it is laid out.
+    QTimer::singleShot(0, row, [this, row] { ui_->filter_area->ensureWidgetVisible(row); });
 }
 
 void filter_list_widget::add_row(filter_config_widget* row)
@@ -75,6 +79,8 @@ void filter_list_widget::add_row(filter_config_widget* row)
     rows_.append(row);
     connect(row, &filter_config_widget::request_removal, this, &filter_list_widget::remove_filter);
     ui_->filter_container->addWidget(row);
+    // Shown now, not once the layout gets to it: it counts in the rows' size.
+    row->show();
 }
 
 void filter_list_widget::clear_rows()

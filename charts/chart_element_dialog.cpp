@@ -6,6 +6,7 @@
 
 #include <QScreen>
 #include <QScrollBar>
+#include <QTimer>
 #include <qcustomplot.h>
 
 #include <algorithm>
@@ -85,6 +86,8 @@ void chart_element_dialog::on_add_btn_clicked()
         row->next_color();
     }
     append_row(row);
+    // The new row is what the user works on next: bring it into view once it is laid out.
+    QTimer::singleShot(0, row, [this, row] { ui_->rows_area->ensureWidgetVisible(row); });
 }
 
 void chart_element_dialog::delete_requested(chart_config_item* row)

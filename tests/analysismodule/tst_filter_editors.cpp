@@ -290,6 +290,8 @@ private slots:
             QVERIFY(view->height() > screen.height() / 2);
             QVERIFY(!shown_within(rows.last(), view));
         }
+        if (added > 0) // a row just added is brought into view
+            QTRY_VERIFY(shown_within(rows.last(), view));
         area->ensureWidgetVisible(rows.last());
         QVERIFY(shown_within(rows.last(), view));
     }

@@ -256,13 +256,17 @@ private slots:
         auto* area = dialog.findChild<QScrollArea*>();
         QVERIFY(area);
         chart_config_item* last = dialog.get_rows().last();
-        const auto scrolled_to_last = [area, last]
-        {
-            area->ensureWidgetVisible(last);
+        const auto last_in_view = [area, last] {
             return area->viewport()->rect().contains(
                 QRect(last->mapTo(area->viewport(), QPoint()), last->size()));
         };
-        QTRY_VERIFY(scrolled_to_last());
+        // A row just added is brought into view; any other can be scrolled to.
+        if (added_while_open)
+            QTRY_VERIFY(last_in_view());
+        area->ensureWidgetVisible(dialog.get_rows().first());
+        QTRY_VERIFY(!last_in_view());
+        area->ensureWidgetVisible(last);
+        QTRY_VERIFY(last_in_view());
     }
 
     // Rows outlive neither plot nor log harmfully.
