@@ -96,7 +96,8 @@ private:
 struct loaded_logs
 {
     QStringList failures; // an entry per file that failed
-    QList<module*> modules;
+    // Events run between files: a module added early is not kept past its deletion.
+    QList<QPointer<module>> modules;
 };
 
 // Loads the files in order with the accepted options, each log with the dynamic
@@ -124,8 +125,9 @@ loaded_logs load_logs(MainWindow& window, const QStringList& paths, const datalo
             continue;
         }
         log->reload_dynamic_columns(columns, value_budget);
-        loaded.modules.append(new module_datalog(std::move(log), name));
-        window.add_module(loaded.modules.last());
+        auto* added = new module_datalog(std::move(log), name);
+        loaded.modules.append(added);
+        window.add_module(added);
     }
     return loaded;
 }
@@ -191,7 +193,11 @@ void MainWindow::on_datalog_btn_clicked()
     if (!loaded.failures.isEmpty())
         texts.append(QStringLiteral("Some logs were not loaded.  Errors below:\n") +
                      loaded.failures.join(QLatin1Char('\n')));
-    const QString dropped = dropped_columns_text(loaded.modules, columns, dyncol_value_budget_);
+    QList<module*> still_loaded;
+    for (const QPointer<module>& m : loaded.modules)
+        if (m)
+            still_loaded.append(m);
+    const QString dropped = dropped_columns_text(still_loaded, columns, dyncol_value_budget_);
     if (!dropped.isEmpty())
         texts.append(dropped);
     if (!texts.isEmpty())
