@@ -1,3 +1,4 @@
+#include "empty_clipboard.h"
 #include "main_window_fixture.h"
 
 #include <QPlainTextEdit>
@@ -107,6 +108,20 @@ private slots:
         QCOMPARE(console->findChild<QPlainTextEdit*>("sql_in")->toPlainText(), QString("SELECT 1 AS ONE"));
         QCOMPARE(console->findChild<QPlainTextEdit*>("sql_out")->toPlainText(), out);
         QCOMPARE(out, QString("ONE\n---\n1\n"));
+    }
+
+    // Once the program that copied has ended, the clipboard holds nothing: a paste then
+    // leaves the query as it was instead of ending the program.
+    void paste_with_nothing_on_the_clipboard()
+    {
+        QWidget* console = open_console();
+        auto* in = console->findChild<QPlainTextEdit*>("sql_in");
+        in->setFocus();
+        QTest::keyClicks(in, "SELECT 1");
+        empty_clipboard();
+        QTest::keyClick(in, Qt::Key_V, Qt::ControlModifier);
+        QTest::mouseClick(in->viewport(), Qt::MiddleButton, {}, QPoint(5, 5));
+        QCOMPARE(in->toPlainText(), QString("SELECT 1"));
     }
 };
 

@@ -1,4 +1,5 @@
 #include "datalogs/zmdatalog.h"
+#include "empty_clipboard.h"
 #include "log_fixture.h"
 #include "modal_script.h"
 #include "seams/shown_name.h"
@@ -73,6 +74,7 @@ private slots:
     void swap_exchanges_axes_and_columns();
     void romraider_paste_data();
     void romraider_paste();
+    void paste_with_nothing_on_the_clipboard();
     void accepted_through_ok_button();
     void long_column_names_fit_the_screen();
     void save_then_restore_layouts();
@@ -359,6 +361,27 @@ void tst_table_config_dialog::romraider_paste()
     QCOMPARE(dialog.get_x_axis().name, QStringLiteral("RPM"));
     QVERIFY(v.button("table3d_chkbox")->isChecked());
     QCOMPARE(v.button("ok_btn")->isEnabled(), !x.isEmpty() && !y.isEmpty());
+}
+
+// Once the program that copied has ended, the clipboard holds nothing: pasting it by
+// key, by middle click or as a RomRaider copy leaves the axes as they were.
+void tst_table_config_dialog::paste_with_nothing_on_the_clipboard()
+{
+    table_config_dialog dialog;
+    dialog_view v(dialog);
+    dialog.set_axes(axis("RPM", 0, {1, 2}), axis("Load", 0, {7, 8}));
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    auto* box = v.x_editor()->findChild<QPlainTextEdit*>("layout_arbitrary_edit");
+    box->setFocus();
+    empty_clipboard();
+    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    QTest::mouseClick(box->viewport(), Qt::MiddleButton, {}, QPoint(5, 5));
+    QTest::mouseClick(v.button("romraider_btn"), Qt::LeftButton);
+    QCOMPARE(box->toPlainText(), QStringLiteral("1\n2"));
+    QCOMPARE(v.x_editor()->get_axis().values, QList<double>({1, 2}));
+    QCOMPARE(v.y_editor()->get_axis().values, QList<double>({7, 8}));
+    QVERIFY(v.button("ok_btn")->isEnabled());
 }
 
 void tst_table_config_dialog::accepted_through_ok_button()
