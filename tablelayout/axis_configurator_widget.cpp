@@ -25,7 +25,7 @@ void axis_configurator_widget::set_axis(const table_axis& axis)
     QStringList lines;
     lines.reserve(axis.values.size());
     for (double v : axis.values)
-        lines.append(format_g6(v));
+        lines.append(format_exact(v));
     ui_->layout_arbitrary_edit->setPlainText(lines.join(QLatin1Char('\n')));
     ui_->precision_box->setValue(axis.precision);
     emit changed();

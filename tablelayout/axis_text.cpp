@@ -75,6 +75,17 @@ int axis_text_decimals(const QStringList& tokens)
     return int(std::min<qsizetype>(decimals, INT_MAX));
 }
 
+namespace
+{
+// The steps have at most two decimals, so a multiple means the decimal to the hundredth:
+// without the product's binary residue (3 x 0.1 is 0.30000000000000004) its exact text
+// stays short. Past 1e13 hundredths are no longer apart in a double; it stays as it is.
+double to_hundredths(double value)
+{
+    return std::abs(value) < 1e13 ? std::round(value * 100.0) / 100.0 : value;
+}
+} // namespace
+
 QStringList autofill_values(double min, double max, int count)
 {
     QStringList list;
@@ -99,10 +110,10 @@ QStringList autofill_values(double min, double max, int count)
     double previous = -std::numeric_limits<double>::infinity();
     for (qint64 i = 0; i <= count && first + double(i) <= last; ++i)
     {
-        const double e = (first + double(i)) * step;
+        const double e = to_hundredths((first + double(i)) * step);
         if (!(e > previous))
             break;
-        list.append(format_g6(e));
+        list.append(format_exact(e));
         previous = e;
     }
     return list;

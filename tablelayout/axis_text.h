@@ -25,6 +25,6 @@ extern const QList<double> autofill_steps;
 
 // Breakpoints on the multiples of the first step not smaller than (max - min) / count,
 // from the last multiple not above min to the last one not above max, at most count + 1
-// of them, in the general six-digit form. Empty when no step is large enough or the
+// of them, in the exact general form. Empty when no step is large enough or the
 // range is not finite or reversed.
 QStringList autofill_values(double min, double max, int count);

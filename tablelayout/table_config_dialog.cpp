@@ -225,9 +225,13 @@ void table_config_dialog::on_database_btn_clicked()
     database_dialog browser(QStringLiteral("GEOMETRY"), geometry.to_record());
     if (modal_runner::exec(&browser) != QDialog::Accepted)
         return;
+    // A record that gives no whole layout leaves the dialog as it was.
     table_geometry restored;
     if (!restored.from_record(browser.get_result_record()))
+    {
+        module::show_error(QStringLiteral("Could not import layout."));
         return;
+    }
     ui_->xaxis_config->set_axis(restored.x);
     ui_->yaxis_config->set_axis(restored.y);
     ui_->xaxis_data_btn->set_column(restored.x.name);

@@ -74,7 +74,8 @@ QString table_axis::to_text() const
     {
         if (i > 0)
             text += QLatin1Char('|');
-        text += format_g6(values[i]);
+        // Exact: breakpoints that differ past the sixth digit stay apart when read back.
+        append_exact(text, values[i]);
     }
     return text;
 }
@@ -175,7 +176,7 @@ bool table_geometry::from_record(const settings_record& record)
         x.from_text(record.get_value(QStringLiteral("XAXIS")).toString());
         x.name = record.get_value(QStringLiteral("XAXISNAME")).toString();
     }
-    return true;
+    return y.is_valid() && (is_2d || x.is_valid());
 }
 
 QList<cell_coord> cell_range::to_cells() const

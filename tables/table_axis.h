@@ -50,7 +50,8 @@ public:
     bool is_valid() const;
     bool is_increasing() const;
 
-    // "*NAME|PRECISION|v1|v2|..." with values in the 6-digit general form.
+    // "*NAME|PRECISION|v1|v2|..." with values in the general form, six significant digits
+    // or as many more as reading back the same breakpoint takes.
     QString to_text() const;
     // Refuses, with no values left, a text whose breakpoints are not finite numbers in
     // strictly increasing order or number more than `budgets::axis_text_breakpoints`.
@@ -84,6 +85,9 @@ public:
 
     // The GEOMETRY record; an empty invalid record when the layout is not writable.
     settings_record to_record() const;
+    // Reads every key it finds, a damaged axis text as an axis without values; false when
+    // what it read is no layout that to_record writes, so that no caller uses a layout
+    // that lost an axis.
     bool from_record(const settings_record& record);
 };
 

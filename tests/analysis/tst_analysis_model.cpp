@@ -243,7 +243,8 @@ private slots:
     void record_round_trip_3d()
     {
         zmanalysis analysis;
-        analysis.set_axes(make_axis("RPM", {500, 1000}), make_axis("LOAD", {10, 20, 30}));
+        // Breakpoints apart only past the sixth digit stay apart.
+        analysis.set_axes(make_axis("RPM", {500, 1000, 1000.125}), make_axis("LOAD", {10, 20, 30, 300000.5}));
         analysis.set_data_column("AFR");
         analysis.set_lag(-1.5);
         analysis.set_minimum_count(2);

@@ -149,7 +149,7 @@ void tst_axis_configurator::set_axis_shows_lines_and_precision()
 
     // six significant digits, and an unset precision shows as the box's minimum
     w.set_axis(table_axis(QString(), -1, {0.125, 1234567, 1e-7}));
-    QCOMPARE(edit->toPlainText(), QStringLiteral("0.125\n1.23457e+06\n1e-07"));
+    QCOMPARE(edit->toPlainText(), QStringLiteral("0.125\n1234567\n1e-07"));
     QCOMPARE(w.get_axis().precision, 0);
 
     w.set_axis(table_axis());
@@ -210,6 +210,9 @@ void tst_axis_configurator::autofill_values_data()
     QTest::newRow("0.7..0.7 lands on the multiple") << 0.7 << 0.7 << QStringList{"0.7"};
     QTest::newRow("0..1.7 includes the end") << 0.0 << 1.7 << tenths;
     QTest::newRow("boost column passes a plain 0") << -0.479 << 0.2 << boost;
+    QTest::newRow("digits past the sixth stay apart")
+        << 123456.75 << 123457.0
+        << QStringList{"123456.75", "123456.8", "123456.85", "123456.9", "123456.95", "123457"};
     QTest::newRow("step below the magnitude's spacing") << 1e15 << 1e15 << QStringList{"1e+15"};
     QTest::newRow("nan") << nan << 1.0 << QStringList{};
     QTest::newRow("infinite") << 0.0 << inf << QStringList{};

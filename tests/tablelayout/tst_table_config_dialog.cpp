@@ -3,6 +3,7 @@
 #include "log_fixture.h"
 #include "modal_script.h"
 #include "seams/shown_name.h"
+#include "store/database.h"
 #include "tablelayout/axis_configurator_widget.h"
 #include "tablelayout/table_config_dialog.h"
 #include "temp_database.h"
@@ -11,10 +12,12 @@
 #include <QClipboard>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QMessageBox>
 #include <QtTest>
 
 Q_DECLARE_METATYPE(QList<double>)
@@ -78,6 +81,9 @@ private slots:
     void accepted_through_ok_button();
     void long_column_names_fit_the_screen();
     void save_then_restore_layouts();
+    void typed_breakpoints_load_as_typed_data();
+    void typed_breakpoints_load_as_typed();
+    void damaged_layout_loads_nothing();
     void real_log_auto_layout();
     void real_clipboard_texts_data();
     void real_clipboard_texts();
@@ -489,6 +495,73 @@ void tst_table_config_dialog::save_then_restore_layouts()
     QTest::mouseClick(v.button("database_btn"), Qt::LeftButton);
     QCOMPARE(dialog.get_y_axis().name, QStringLiteral("Boost"));
     QVERIFY(v.button("ok_btn")->isEnabled());
+}
+
+void tst_table_config_dialog::typed_breakpoints_load_as_typed_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("apart past the sixth digit") << "100000 100000.5 100001";
+    QTest::newRow("eighth digit") << "1000.125 1000.25";
+    QTest::newRow("seven digits") << "1234567 1234568";
+    QTest::newRow("seventeen digits") << "0.1 0.30000000000000004";
+}
+
+// What the editor takes as OK, a saved layout gives back as typed.
+void tst_table_config_dialog::typed_breakpoints_load_as_typed()
+{
+    QFETCH(QString, typed);
+    temp_database db;
+    QVERIFY(db.ok());
+    QList<double> values;
+    for (const QString& piece : typed.split(' '))
+        values << piece.toDouble();
+
+    table_config_dialog dialog;
+    dialog_view v(dialog);
+    dialog.set_axes(axis("X", 0, {1, 2}), axis("Y", 0, {0, 1}));
+    v.type(v.x_editor(), typed);
+    QCOMPARE(v.x_editor()->findChild<QLabel*>("warning_label")->text(), QStringLiteral("OK"));
+    through_browser(dialog, "save_btn", "fine");
+    dialog.set_axes(axis("X", 0, {1, 2}), axis("Y", 0, {0, 1}));
+    through_browser(dialog, "load_btn", "fine");
+    QVERIFY(v.button("table3d_chkbox")->isChecked());
+    QCOMPARE(dialog.get_x_axis().values, values);
+    QCOMPARE(dialog.get_y_axis().values, (QList<double>{0, 1}));
+    QVERIFY(v.button("ok_btn")->isEnabled());
+}
+
+// A stored layout whose X axis does not read is refused with a reason; the dialog keeps
+// what it had instead of turning into a layout over Y alone.
+void tst_table_config_dialog::damaged_layout_loads_nothing()
+{
+    temp_database db;
+    QVERIFY(db.ok());
+    settings_record damaged;
+    damaged.name = "damaged";
+    damaged.set_value("IS2D", false);
+    damaged.set_value("XAXIS", "*X|1|100000|100001|100001");
+    damaged.set_value("YAXIS", "*Y|0|0|1");
+    QVERIFY(insert_record("GEOMETRY", damaged) > 0);
+
+    table_config_dialog dialog;
+    dialog_view v(dialog);
+    dialog.set_axes(axis("RPM", 0, {1, 2}), axis("Load", 0, {7, 8}));
+    modal_script script;
+    script.on_dialog(
+        [](QDialog* browser)
+        {
+            browser->findChild<QListWidget*>("db_list")->item(0)->setSelected(true);
+            QTest::mouseClick(browser->findChild<QPushButton*>("load_btn"), Qt::LeftButton);
+            return browser->result();
+        });
+    script.on_dialog(press_button(QMessageBox::Ok));
+    QTest::mouseClick(v.button("database_btn"), Qt::LeftButton);
+    QVERIFY2(script.ok(), qPrintable(script.failure()));
+    QCOMPARE(script.seen().last(), QStringLiteral("Could not import layout."));
+    QVERIFY(v.button("table3d_chkbox")->isChecked());
+    QCOMPARE(dialog.get_x_axis().values, (QList<double>{1, 2}));
+    QCOMPARE(dialog.get_x_axis().name, QStringLiteral("RPM"));
+    QCOMPARE(dialog.get_y_axis().values, (QList<double>{7, 8}));
 }
 
 void tst_table_config_dialog::real_log_auto_layout()

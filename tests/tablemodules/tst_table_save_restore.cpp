@@ -96,6 +96,27 @@ private slots:
         QCOMPARE(rows_of(saved), (QStringList{"9 2", "3 4"}));
     }
 
+    // Breakpoints that differ only past the sixth digit stay apart: the row loads as saved.
+    void breakpoints_past_six_digits_load_as_saved()
+    {
+        const table_axis x = axis({100000, 100000.5, 100001, 1000000.125});
+        const table_axis y = axis({0, 1}, QString(), 1);
+        module_table m;
+        zmtable source;
+        fill_table(source, x, y, {"1 2 3 4", "5 6 7 8"});
+        m.set_table(source);
+        script_->on_dialog(in_browser("save_btn"));
+        script_->on_answer("text", "Fine");
+        m.findChild<QPushButton*>("db_btn")->click();
+        m.set_table(zmtable());
+
+        script_->on_dialog(in_browser("load_btn", "Fine"));
+        m.findChild<QPushButton*>("db_btn")->click();
+        QVERIFY(table_of(m).get_x_axis().equals(x));
+        QVERIFY(table_of(m).get_y_axis().equals(y));
+        QCOMPARE(rows_of(table_of(m)), (QStringList{"1 2 3 4", "5 6 7 8"}));
+    }
+
     void restore_applies_name_and_view()
     {
         QVERIFY(insert_record("STOREDTABLE", stored_record("Base", {7, 8, 9})) > 0);

@@ -22,7 +22,7 @@ private slots:
     void to_text();
     void from_text_data();
     void from_text();
-    void six_digit_rounding_survives_round_trip();
+    void breakpoints_read_back_exactly();
 
     void find_index_data();
     void find_index();
@@ -36,6 +36,8 @@ private slots:
     void geometry_record_of_unwritable_layouts();
     void geometry_2d_record_leaves_x_untouched();
 
+    void geometry_record_reading_data();
+    void geometry_record_reading();
     void cell_range_contains_and_cells();
 };
 
@@ -88,7 +90,10 @@ void tst_table_axis::to_text_data()
     QTest::newRow("cleared") << "" << -1 << QList<double>{} << "*|-1|";
     QTest::newRow("bar in name") << "A|B" << 1 << QList<double>{0.25} << "*A B|1|0.25";
     QTest::newRow("general notation") << "X" << 2 << QList<double>{1e6, 1234567, 0.0001, 0.00001, -2.5}
-                                      << "*X|2|1e+06|1.23457e+06|0.0001|1e-05|-2.5";
+                                      << "*X|2|1e+06|1234567|0.0001|1e-05|-2.5";
+    QTest::newRow("digits past the sixth")
+        << "X" << 1 << QList<double>{100000, 100000.5, 100001, 1000.125, 1.23456789e20, 1.0 / 3}
+        << "*X|1|100000|100000.5|100001|1000.125|1.23456789e+20|0.3333333333333333";
 }
 
 void tst_table_axis::to_text()
@@ -147,16 +152,28 @@ void tst_table_axis::from_text()
     QCOMPARE(axis.values, values);
 }
 
-void tst_table_axis::six_digit_rounding_survives_round_trip()
+void tst_table_axis::breakpoints_read_back_exactly()
 {
-    const table_axis axis = table_axis("RPM", 0, {500, 1000});
+    const QList<QList<double>> lists = {
+        {500, 1000},
+        {100000, 100000.5, 100001},
+        {1234567},
+        {-0.1, 0.1, 0.30000000000000004},
+        {4.9e-324 * 3, 1e-300, 1.7976931348623157e308},
+        {-123456.70000000001, 0, 123456.7},
+    };
+    for (const QList<double>& values : lists)
+    {
+        const table_axis axis = table_axis("RPM", 0, values);
+        table_axis read;
+        QVERIFY2(read.from_text(axis.to_text()), qPrintable(axis.to_text()));
+        QVERIFY2(read.equals(axis), qPrintable(axis.to_text()));
+        QCOMPARE(read.to_text(), axis.to_text());
+    }
+    // Texts written in the six-digit form read as they always did.
     table_axis read;
-    QVERIFY(read.from_text(axis.to_text()));
-    QCOMPARE(read.to_text(), axis.to_text());
-    QVERIFY(read.equals(axis));
-
-    QVERIFY(read.from_text(table_axis("N", 0, {1234567}).to_text()));
-    QCOMPARE(read.values, QList<double>{1234570});
+    QVERIFY(read.from_text("*N|0|1.23457e+06|1e+07"));
+    QCOMPARE(read.values, (QList<double>{1234570, 1e7}));
 }
 
 void tst_table_axis::find_index_data()
@@ -287,7 +304,7 @@ void tst_table_axis::geometry_round_trip_through_record_text()
     QCOMPARE(read.name, layout.name);
     QCOMPARE(read.id, -1);
     QCOMPARE(read.x.name, QStringLiteral("RPM"));
-    QCOMPARE(read.x.values, (QList<double>{500, 1000, 1234570}));
+    QCOMPARE(read.x.values, (QList<double>{500, 1000, 1234567}));
     QCOMPARE(read.x.precision, 0);
     // The name key wins over the name inside the axis text (where the bar became a blank).
     QCOMPARE(read.y.name, QStringLiteral("Load|kPa"));
@@ -331,12 +348,42 @@ void tst_table_axis::geometry_2d_record_leaves_x_untouched()
 
     table_geometry layout;
     layout.x = table_axis("KEEP", 1, {9});
-    QVERIFY(layout.from_record(record));
+    QVERIFY(!layout.from_record(record)); // no layout without its Y axis
     QCOMPARE(layout.name, QStringLiteral("Two"));
-    QVERIFY(layout.y.values.isEmpty()); // damaged text: no values, no complaint
+    QVERIFY(layout.y.values.isEmpty()); // damaged text: no values
     QCOMPARE(layout.y.name, QString());
     QCOMPARE(layout.x.name, QStringLiteral("KEEP"));
     QCOMPARE(layout.x.values, QList<double>{9});
+}
+
+void tst_table_axis::geometry_record_reading_data()
+{
+    QTest::addColumn<bool>("is_2d");
+    QTest::addColumn<QVariant>("x_text");
+    QTest::addColumn<QString>("y_text");
+    QTest::addColumn<bool>("read");
+    QTest::newRow("3D") << false << QVariant("*X|0|1|2") << "*Y|0|1|2" << true;
+    QTest::newRow("2D") << true << QVariant() << "*Y|0|1|2" << true;
+    QTest::newRow("X damaged") << false << QVariant("*X|0|2|1") << "*Y|0|1|2" << false;
+    QTest::newRow("X missing") << false << QVariant() << "*Y|0|1|2" << false;
+    QTest::newRow("Y damaged") << false << QVariant("*X|0|1|2") << "*Y|0|1|x" << false;
+    QTest::newRow("Y precision unset") << true << QVariant() << "*Y|-1|1|2" << false;
+}
+
+// A record that gives no whole layout says so: a restore of it would lose an axis.
+void tst_table_axis::geometry_record_reading()
+{
+    QFETCH(bool, is_2d);
+    QFETCH(QVariant, x_text);
+    QFETCH(QString, y_text);
+    QFETCH(bool, read);
+    settings_record record;
+    record.set_value("IS2D", is_2d);
+    record.set_value("YAXIS", y_text);
+    if (x_text.isValid())
+        record.set_value("XAXIS", x_text);
+    table_geometry layout;
+    QCOMPARE(layout.from_record(record), read);
 }
 
 void tst_table_axis::cell_range_contains_and_cells()
