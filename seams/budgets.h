@@ -14,8 +14,10 @@ namespace budgets
 
 // Settings records (database rows, configuration values, clipboard record texts).
 // Agrees with table_cells and axis_text_breakpoints: the largest static table (one axis
-// of a million breakpoints, ~28 bytes each, and a million cells of 13 bytes) inflates to
-// about 41 MB, the largest layout (two such axes) to about 56 MB.
+// of a million breakpoints, up to 50 bytes each with all seventeen digits, and a million
+// cells of 13 bytes) inflates to about 63 MB. A layout of two such axes holds 10^12 cells,
+// which no table takes: of six-digit breakpoints it saves (about 56 MB), of
+// seventeen-digit ones (about 95 MB) Save As refuses it with its size.
 constexpr quint32 record_uncompressed_bytes = 64 * 1024 * 1024;
 // Lists and nested records inside one another: the deepest record the program writes
 // (a dynamic column's lookup table inside its variable inside its column) stands 4 deep;
@@ -24,7 +26,7 @@ constexpr int record_depth = 16;
 // One listing of a record table inflates and keeps at most this much memory of decoded
 // rows, each element charged at its size in memory; the rest are left out as undecodable.
 // Agrees with record_memory_bytes: the largest record of each kind lists on its own
-// (~130 MB for the largest static table); Save As refuses a row the listing has no room for.
+// (~190 MB for the largest static table); Save As refuses a row the listing has no room for.
 constexpr qint64 listed_record_bytes = 256 * 1024 * 1024;
 // One record decoded alone (a paste, a configuration text, a nested record) takes at most
 // this much: room for the largest inflated record plus a text or byte array of that size
@@ -51,7 +53,7 @@ constexpr qsizetype analysis_filters = 100;
 constexpr qsizetype color_scale_points = 25;
 // Breakpoints in one axis text: bounds the list before any table is made from it.
 // Agrees with table_cells (a 2D table of that many rows has one such axis) and with
-// record_uncompressed_bytes (a layout of two such axes saves whole).
+// record_uncompressed_bytes (a table over one such axis saves whole).
 constexpr qsizetype axis_text_breakpoints = 1'000'000;
 // No name, label or column is laid out or measured wider than this many characters:
 // a column clips its text anyway, and Qt's text layout is linear in the length. Only what

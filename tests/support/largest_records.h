@@ -19,9 +19,23 @@ inline QList<double> counting(int count)
     return values;
 }
 
-// The widest breakpoints an axis text writes ("-9.99999e+101", 13 characters), strictly
-// increasing at six significant digits, as the axis text reads them back.
+// The widest breakpoints an axis text writes ("-1.2345678901234567e+101", 24 characters):
+// neighbouring doubles, each of which takes all seventeen digits to read back.
 inline QList<double> widest_breakpoints(qsizetype count)
+{
+    QList<double> values;
+    values.reserve(count);
+    double v = -1.2345678901234567e101;
+    for (qsizetype k = 0; k < count; ++k)
+    {
+        values.append(v);
+        v = std::nextafter(v, 0.0);
+    }
+    return values;
+}
+
+// The widest six-digit breakpoints ("-9.99999e+101", 13 characters), strictly increasing.
+inline QList<double> widest_six_digit_breakpoints(qsizetype count)
 {
     QList<double> values;
     values.reserve(count);

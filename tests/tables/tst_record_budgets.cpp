@@ -51,12 +51,24 @@ private slots:
         QTest::newRow("table over Y of the longest axis")
             << "STOREDTABLE" << stored_table(table_axis(), longest);
 
+        // No table takes a layout of 10^12 cells; of six-digit breakpoints it still saves.
         table_geometry layout;
-        layout.x = table_axis("RPM", 5, widest_breakpoints(budgets::axis_text_breakpoints));
-        layout.y = longest;
+        layout.x = table_axis("RPM", 5, widest_six_digit_breakpoints(budgets::axis_text_breakpoints));
+        layout.y = table_axis("Load", 5, widest_six_digit_breakpoints(budgets::axis_text_breakpoints));
         QTest::newRow("layout of the two longest axes") << "GEOMETRY" << layout.to_record();
 
         QTest::newRow("colour scale of the most points") << "COLORSCALE" << most_points().to_record();
+    }
+
+    // Two longest axes of seventeen-digit breakpoints pass a record's bytes: Save As says
+    // so rather than storing what would not read back.
+    void layout_past_a_record_is_refused()
+    {
+        table_geometry layout;
+        layout.x = table_axis("RPM", 5, widest_breakpoints(budgets::axis_text_breakpoints));
+        layout.y = table_axis("Load", 5, widest_breakpoints(budgets::axis_text_breakpoints));
+        const QString refusal = storing_refusal(layout.to_record(), "GEOMETRY");
+        QVERIFY2(refusal.startsWith("The entry holds"), qPrintable(refusal));
     }
     void largest_records_save_and_list_whole()
     {
