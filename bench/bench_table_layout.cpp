@@ -1,19 +1,25 @@
 // Table layout speed: Auto Layout over three logs of 1,000,000 records x 30 columns; an
-// XDF of ~12,000 tables read and listed against a bare XML pass over it; filter keystrokes.
+// XDF of ~12,000 tables read and listed against a bare XML pass over it; filter keystrokes;
+// a paste of the axis budget into an axis box.
 #include "datalogs/zmdatalog.h"
+#include "seams/budgets.h"
 #include "seams/modal_runner.h"
 #include "store/database.h"
+#include "tablelayout/axis_configurator_widget.h"
 #include "tablelayout/import_xdf_dialog.h"
 #include "tablelayout/table_config_dialog.h"
 #include "tablelayout/xdf_reader.h"
 #include "timing.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -206,6 +212,37 @@ void bench_xdf(const QTemporaryDir& dir)
                 list->count(), median(keystrokes), *std::max_element(keystrokes.begin(), keystrokes.end()),
                 shown);
 }
+// The axis budget pasted into the X box as one line per breakpoint, as a column copied
+// from a spreadsheet arrives, and then the text past the budget by one line.
+void bench_axis_paste()
+{
+    table_config_dialog dialog;
+    dialog.set_axes(table_axis(QStringLiteral("X"), 0, {0, 1}), table_axis(QStringLiteral("Y"), 0, {0, 1}));
+    dialog.show();
+    QPlainTextEdit* box = dialog.findChild<axis_configurator_widget*>(QStringLiteral("xaxis_config"))
+                              ->findChild<QPlainTextEdit*>(QStringLiteral("layout_arbitrary_edit"));
+    QLabel* status = dialog.findChild<axis_configurator_widget*>(QStringLiteral("xaxis_config"))
+                         ->findChild<QLabel*>(QStringLiteral("warning_label"));
+    for (int lines : {int(budgets::axis_text_breakpoints), int(budgets::axis_text_breakpoints) + 1})
+    {
+        QString text;
+        text.reserve(qsizetype(lines) * 8);
+        for (int i = 0; i < lines; ++i)
+            text += QString::number(i) + QLatin1Char('\n');
+        QGuiApplication::clipboard()->setText(text);
+        box->setFocus();
+        const double ms = measure(1,
+                                  [&]
+                                  {
+                                      box->selectAll();
+                                      QKeyEvent paste(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
+                                      QApplication::sendEvent(box, &paste);
+                                      QApplication::processEvents();
+                                  });
+        std::printf("paste of %d lines into an axis box   %.1f ms   status \"%s\"\n", lines, ms,
+                    qPrintable(status->text()));
+    }
+}
 } // namespace
 
 int main(int argc, char* argv[])
@@ -223,6 +260,8 @@ int main(int argc, char* argv[])
         bench_xdf(dir);
     if (only.isEmpty() || only == QLatin1String("layout"))
         bench_auto_layout(dir);
+    if (only.isEmpty() || only == QLatin1String("paste"))
+        bench_axis_paste();
     close_database();
     return 0;
 }

@@ -26,7 +26,7 @@ void axis_configurator_widget::set_axis(const table_axis& axis)
     lines.reserve(axis.values.size());
     for (double v : axis.values)
         lines.append(format_exact(v));
-    ui_->layout_arbitrary_edit->setPlainText(lines.join(QLatin1Char('\n')));
+    ui_->layout_arbitrary_edit->setPlainText(fold_axis_text(lines.join(QLatin1Char('\n'))));
     ui_->precision_box->setValue(axis.precision);
     emit changed();
 }
@@ -54,7 +54,7 @@ bool axis_configurator_widget::is_axis_valid() const
 
 void axis_configurator_widget::set_values(const QStringList& values)
 {
-    ui_->layout_arbitrary_edit->setPlainText(values.join(QLatin1Char('\n')));
+    ui_->layout_arbitrary_edit->setPlainText(fold_axis_text(values.join(QLatin1Char('\n'))));
     refresh_ui();
     emit changed();
 }

@@ -21,7 +21,8 @@ public:
     explicit axis_configurator_widget(QWidget* parent = nullptr);
     ~axis_configurator_widget() override;
 
-    // Shows the breakpoints one per line and the axis's precision; the name is not shown.
+    // Shows the breakpoints one per line (in rows when they are very many) and the axis's
+    // precision; the name is not shown.
     void set_axis(const table_axis& axis);
     // No name; no values unless every piece of the text is a number.
     table_axis get_axis() const;

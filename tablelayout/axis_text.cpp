@@ -1,9 +1,8 @@
 #include "tablelayout/axis_text.h"
 
 #include "datalogs/field_number.h"
+#include "seams/budgets.h"
 #include "tables/number_format.h"
-
-#include <QRegularExpression>
 
 #include <algorithm>
 #include <climits>
@@ -13,12 +12,59 @@
 const QList<double> autofill_steps = {0.01, 0.05, 0.1, 0.25, 0.5, 1,   1.5, 5,    10,    15,    20,
                                       25,   50,   100, 150,  200, 250, 500, 1000, 10000, 100000};
 
+namespace
+{
+bool separates(QChar c)
+{
+    return c == QLatin1Char(',') || c == QLatin1Char('|') || c.isSpace();
+}
+
+// Lines shown one per line; longer texts are folded into rows of this many lines.
+constexpr qsizetype unfolded_lines = 10000;
+constexpr int lines_per_row = 1000;
+} // namespace
+
 QStringList axis_text_tokens(const QString& text)
 {
-    static const QRegularExpression blanks(QStringLiteral("\\s+"));
-    QString spaced = text;
-    spaced.replace(QLatin1Char(','), QLatin1Char(' ')).replace(QLatin1Char('|'), QLatin1Char(' '));
-    return spaced.split(blanks, Qt::SkipEmptyParts);
+    QStringList tokens;
+    const QChar* const begin = text.constData();
+    const QChar* const end = begin + text.size();
+    for (const QChar* c = begin; c != end && tokens.size() <= budgets::axis_text_breakpoints;)
+    {
+        while (c != end && separates(*c))
+            ++c;
+        const QChar* const start = c;
+        while (c != end && !separates(*c))
+            ++c;
+        if (c != start)
+            tokens.append(QString(start, c - start));
+    }
+    return tokens;
+}
+
+QString fold_axis_text(const QString& text)
+{
+    if (text.count(QLatin1Char('\n')) + text.count(QLatin1Char('\r')) <= unfolded_lines)
+        return text;
+    QString folded = text;
+    QChar* const begin = folded.data();
+    QChar* const end = begin + folded.size();
+    int lines_in_row = 0;
+    for (QChar* c = begin; c != end; ++c)
+    {
+        if (*c != QLatin1Char('\n') && *c != QLatin1Char('\r'))
+            continue;
+        // CR LF ends one line.
+        const bool pair = *c == QLatin1Char('\r') && c + 1 != end && c[1] == QLatin1Char('\n');
+        if (pair || ++lines_in_row < lines_per_row)
+        {
+            *c = QLatin1Char(' ');
+            continue;
+        }
+        *c = QLatin1Char('\n');
+        lines_in_row = 0;
+    }
+    return folded;
 }
 
 bool read_breakpoint(QStringView token, double& value)

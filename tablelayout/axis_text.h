@@ -7,8 +7,16 @@
 // The rules of a breakpoint list typed as free text, and the evenly stepped lists
 // that fill an axis over a value range. No widgets: the axis editor shows these.
 
-// The pieces of the text: commas, bars and any white space separate breakpoints.
+// The pieces of the text: commas, bars and any white space separate breakpoints. At most
+// one piece past the breakpoints an axis holds: a longer text is refused whole, and is not
+// split up to its end.
 QStringList axis_text_tokens(const QString& text);
+
+// The text with its lines folded into rows of many breakpoints, when it has so many lines
+// that the editor could not show them one per line in good time (Qt's text document takes
+// microseconds per line: a column of a million breakpoints froze it for ten seconds). A
+// line break becomes a blank, which separates breakpoints alike; shorter texts stay as they are.
+QString fold_axis_text(const QString& text);
 
 // One finite number in the locale-independent form; "nan" and "inf" are not numbers.
 bool read_breakpoint(QStringView token, double& value);

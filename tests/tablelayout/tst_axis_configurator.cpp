@@ -2,6 +2,8 @@
 #include "tablelayout/axis_configurator_widget.h"
 #include "tablelayout/axis_text.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
@@ -23,6 +25,10 @@ private slots:
     void user_precision_kept_until_next_edit();
     void set_axis_shows_lines_and_precision();
     void set_values_and_autofill_replace_text();
+    void fold_axis_text_data();
+    void fold_axis_text();
+    void long_lists_arrive_in_rows_data();
+    void long_lists_arrive_in_rows();
 
     void autofill_values_data();
     void autofill_values();
@@ -176,6 +182,78 @@ void tst_axis_configurator::set_values_and_autofill_replace_text()
     w.autofill(0, 2000000, 17);
     QCOMPARE(w.findChild<QPlainTextEdit*>("layout_arbitrary_edit")->toPlainText(), QString());
     QVERIFY(!w.is_axis_valid());
+}
+
+void tst_axis_configurator::fold_axis_text_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("folded");
+    QString at_limit;
+    for (int i = 0; i < 10000; ++i)
+        at_limit += "1\n";
+    QString past_limit;
+    QString past_limit_folded;
+    for (int i = 1; i <= 10001; ++i)
+    {
+        past_limit += QString::number(i) + (i % 2 ? "\r\n" : "\n");
+        past_limit_folded += QString::number(i) + (i % 1000 == 0 ? "\n" : (i % 2 ? "  " : " "));
+    }
+    QTest::newRow("short") << "1\n2\r\n3"
+                           << "1\n2\r\n3";
+    QTest::newRow("10,000 lines stay") << at_limit << at_limit;
+    QTest::newRow("more in rows of 1,000, CR LF one line break") << past_limit << past_limit_folded;
+}
+
+void tst_axis_configurator::fold_axis_text()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, folded);
+    QCOMPARE(::fold_axis_text(text), folded);
+    QCOMPARE(axis_text_tokens(::fold_axis_text(text)), axis_text_tokens(text));
+}
+
+void tst_axis_configurator::long_lists_arrive_in_rows_data()
+{
+    QTest::addColumn<bool>("pasted");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("status");
+    const int budget = int(budgets::axis_text_breakpoints);
+    QTest::newRow("pasted, the budget") << true << budget << "OK";
+    QTest::newRow("pasted, one past the budget")
+        << true << budget + 1 << "Too many breakpoints: an axis holds at most 1000000.";
+    QTest::newRow("shown axis of the budget") << false << budget << "OK";
+}
+
+// A column of a million breakpoints, pasted or shown, arrives in rows of breakpoints: one
+// text line each, it froze the editor for ten seconds.
+void tst_axis_configurator::long_lists_arrive_in_rows()
+{
+    QFETCH(bool, pasted);
+    QFETCH(int, count);
+    QFETCH(QString, status);
+    QList<double> values;
+    QString column;
+    for (int i = 0; i < count; ++i)
+    {
+        values << i;
+        column += QString::number(i) + '\n';
+    }
+    axis_configurator_widget w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    auto* edit = w.findChild<QPlainTextEdit*>("layout_arbitrary_edit");
+    if (pasted)
+    {
+        QGuiApplication::clipboard()->setText(column);
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    }
+    else
+        w.set_axis(table_axis(QString(), 0, values));
+    QCOMPARE(status_of(w), status);
+    QVERIFY2(edit->blockCount() <= 1001, qPrintable(QString::number(edit->blockCount())));
+    if (status == QLatin1String("OK"))
+        QCOMPARE(w.get_axis().values, values);
 }
 
 void tst_axis_configurator::autofill_values_data()
