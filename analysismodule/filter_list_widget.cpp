@@ -2,13 +2,8 @@
 
 #include "analysismodule/filter_config_widget.h"
 #include "seams/budgets.h"
+#include "seams/fitted_rows.h"
 #include "ui_filter_list_widget.h"
-
-#include <QScreen>
-#include <QScrollBar>
-#include <QTimer>
-
-#include <algorithm>
 
 filter_list_widget::filter_list_widget(const QStringList& column_names, QWidget* parent)
     : QWidget(parent), ui_(std::make_unique<Ui::filter_list_widget>()), column_names_(column_names)
@@ -16,7 +11,7 @@ filter_list_widget::filter_list_widget(const QStringList& column_names, QWidget*
     ui_->setupUi(this);
     // Rows keep their own height; spare room stays below them.
     ui_->filter_container->setAlignment(Qt::AlignTop);
-    ui_->filter_rows->installEventFilter(this);
+    fitted_rows_ = new fitted_rows(ui_->filter_area);
 }
 
 filter_list_widget::~filter_list_widget()
@@ -52,17 +47,6 @@ void filter_list_widget::remove_filter(filter_config_widget* row)
     rows_changed();
 }
 
-QSize filter_list_widget::sizeHint() const
-{
-    // A scroll area asks for a few lines whatever it holds; the list asks for all its rows,
-    // up to the screen. Qt opens a window no taller than two thirds of its screen.
-    const QScrollArea* area = ui_->filter_area;
-    const int rows_height = area->widget()->sizeHint().height() + 2 * area->frameWidth();
-    QSize hint = QWidget::sizeHint();
-    hint.setHeight(std::max(hint.height(), std::min(rows_height, screen()->availableGeometry().height())));
-    return hint;
-}
-
 void filter_list_widget::on_add_filter_btn_clicked()
 {
     if (is_full())
@@ -70,8 +54,7 @@ void filter_list_widget::on_add_filter_btn_clicked()
     auto* row = new filter_config_widget(column_names_, this);
     add_row(row);
     rows_changed();
-    // The new row is what the user works on next: bring it into view once it is laid out.
-    QTimer::singleShot(0, row, [this, row] { ui_->filter_area->ensureWidgetVisible(row); });
+    fitted_rows_->bring_into_view(row);
 }
 
 void filter_list_widget::add_row(filter_config_widget* row)
@@ -89,27 +72,10 @@ void filter_list_widget::clear_rows()
         delete rows_.takeFirst();
 }
 
-bool filter_list_widget::eventFilter(QObject* watched, QEvent* event)
-{
-    // The rows' sizes changed while shown: a row came, went or shows a longer name.
-    if (watched == ui_->filter_rows && event->type() == QEvent::LayoutRequest)
-        fit_rows();
-    return QWidget::eventFilter(watched, event);
-}
-
 void filter_list_widget::rows_changed()
 {
     refresh_add_button();
-    fit_rows();
-}
-
-void filter_list_widget::fit_rows()
-{
-    // Wide enough for the rows beside a vertical scroll bar, so they never scroll sideways.
-    QScrollArea* area = ui_->filter_area;
-    area->setMinimumWidth(area->widget()->minimumSizeHint().width() +
-                          area->verticalScrollBar()->sizeHint().width() + 2 * area->frameWidth());
-    updateGeometry(); // the size hint follows the rows
+    fitted_rows_->fit();
 }
 
 bool filter_list_widget::is_full() const

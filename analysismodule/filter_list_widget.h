@@ -8,6 +8,7 @@
 #include <memory>
 
 class filter_config_widget;
+class fitted_rows;
 
 namespace Ui
 {
@@ -27,27 +28,21 @@ public:
     void set_filters(const QList<analysis_filter>& filters);
     QList<analysis_filter> get_filters() const;
 
-    // Room for every row, up to the screen's height.
-    QSize sizeHint() const override;
-
 public slots:
     void remove_filter(filter_config_widget* row);
 
 private slots:
     void on_add_filter_btn_clicked();
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void add_row(filter_config_widget* row);
     void clear_rows();
     bool is_full() const;
     void rows_changed();
-    void fit_rows();
     void refresh_add_button();
 
     std::unique_ptr<Ui::filter_list_widget> ui_;
     QList<filter_config_widget*> rows_; // owned (children), in display order
     QStringList column_names_;
+    fitted_rows* fitted_rows_; // owned by the rows' area
 };

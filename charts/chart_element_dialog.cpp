@@ -2,19 +2,16 @@
 
 #include "charts/chart_config_item.h"
 #include "seams/budgets.h"
+#include "seams/fitted_rows.h"
 #include "ui_chart_element_dialog.h"
 
-#include <QScreen>
-#include <QScrollBar>
-#include <QTimer>
 #include <qcustomplot.h>
-
-#include <algorithm>
 
 chart_element_dialog::chart_element_dialog(QCustomPlot* plot, zmdatalog* log, QWidget* parent)
     : QDialog(parent), ui_(std::make_unique<Ui::chart_element_dialog>()), log_(log), plot_(plot)
 {
     ui_->setupUi(this);
+    fitted_rows_ = new fitted_rows(ui_->rows_area);
     if (!plot)
         return;
     for (int i = 0; i < plot->graphCount(); ++i)
@@ -42,7 +39,7 @@ bool chart_element_dialog::is_full() const
 void chart_element_dialog::rows_changed()
 {
     refresh_add_button();
-    fit_rows();
+    fitted_rows_->fit();
 }
 
 void chart_element_dialog::refresh_add_button()
@@ -51,23 +48,6 @@ void chart_element_dialog::refresh_add_button()
     ui_->add_btn->setToolTip(
         is_full() ? QStringLiteral("A chart holds at most %1 series.").arg(budgets::chart_series)
                   : QString());
-}
-
-void chart_element_dialog::fit_rows()
-{
-    // The dialog grows with its rows until they fill half the screen; past that they
-    // scroll. Grown, it moves up as far as it must to keep Add and OK on the screen.
-    QScrollArea* area = ui_->rows_area;
-    const QWidget* rows = area->widget();
-    const QRect available = screen()->availableGeometry();
-    area->setMinimumSize(rows->minimumSizeHint().width() + area->verticalScrollBar()->sizeHint().width(),
-                         std::min(rows->sizeHint().height(), available.height() / 2));
-    if (!isVisible())
-        return;
-    layout()->activate();
-    const int below = frameGeometry().bottom() - available.bottom();
-    if (below > 0)
-        move(x(), std::max(available.top(), y() - below));
 }
 
 void chart_element_dialog::on_add_btn_clicked()
@@ -86,8 +66,7 @@ void chart_element_dialog::on_add_btn_clicked()
         row->next_color();
     }
     append_row(row);
-    // The new row is what the user works on next: bring it into view once it is laid out.
-    QTimer::singleShot(0, row, [this, row] { ui_->rows_area->ensureWidgetVisible(row); });
+    fitted_rows_->bring_into_view(row);
 }
 
 void chart_element_dialog::delete_requested(chart_config_item* row)

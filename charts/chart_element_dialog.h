@@ -10,6 +10,7 @@
 #include <memory>
 
 class chart_config_item;
+class fitted_rows;
 
 namespace Ui
 {
@@ -41,10 +42,10 @@ private:
     bool is_full() const;
     void rows_changed();
     void refresh_add_button();
-    void fit_rows();
 
     std::unique_ptr<Ui::chart_element_dialog> ui_;
     QPointer<zmdatalog> log_;        // owned by its datalog module
     QPointer<QCustomPlot> plot_;     // owned by the chart module
     QList<chart_config_item*> rows_; // children of the dialog, in the order shown
+    fitted_rows* fitted_rows_;       // owned by the rows' area
 };

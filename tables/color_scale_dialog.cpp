@@ -1,5 +1,6 @@
 #include "tables/color_scale_dialog.h"
 
+#include "seams/fitted_rows.h"
 #include "seams/modal_runner.h"
 #include "store/database_dialog.h"
 #include "tables/color_scale_list_item.h"
@@ -18,6 +19,7 @@ color_scale_dialog::color_scale_dialog(const color_scale& scale, const QList<dou
     : QDialog(parent), scale_(scale), ui_(std::make_unique<Ui::color_scale_dialog>())
 {
     ui_->setupUi(this);
+    fitted_rows_ = new fitted_rows(ui_->rows_area);
     scale_to_rows();
     // Empty cells of a calculated table read as NaN: they have no place in a range.
     std::copy_if(values.begin(), values.end(), std::back_inserter(values_),
@@ -43,6 +45,7 @@ void color_scale_dialog::scale_to_rows()
     for (qsizetype i = 0; i < shown; ++i)
         append_row(scale_.points()[i].color, scale_.points()[i].value);
     ui_->range_count_box->setValue(int(shown));
+    fitted_rows_->fit();
 }
 
 void color_scale_dialog::append_row(const QColor& color, double value)
@@ -62,6 +65,8 @@ void color_scale_dialog::append_row(const QColor& color, double value)
     row->set_value(value);
     rows_.append(row);
     ui_->r_layout->addWidget(row);
+    // Shown now, not once the open dialog gets to it: it counts in the rows' size.
+    row->show();
 }
 
 void color_scale_dialog::add_rows(int count)
@@ -79,9 +84,15 @@ void color_scale_dialog::remove_rows(int count)
 void color_scale_dialog::on_range_count_box_valueChanged(int count)
 {
     if (rows_.size() < count)
+    {
         add_rows(count - rows_.size());
+        fitted_rows_->bring_into_view(rows_.last());
+    }
     else if (rows_.size() > count)
+    {
         remove_rows(rows_.size() - count);
+    }
+    fitted_rows_->fit();
 }
 
 void color_scale_dialog::on_ok_btn_clicked()

@@ -7,6 +7,7 @@
 #include <memory>
 
 class color_scale_list_item;
+class fitted_rows;
 
 namespace Ui
 {
@@ -45,4 +46,5 @@ private:
     std::unique_ptr<Ui::color_scale_dialog> ui_;
     QList<color_scale_list_item*> rows_; // children, in point order
     QList<double> values_;
+    fitted_rows* fitted_rows_; // owned by the rows' area
 };

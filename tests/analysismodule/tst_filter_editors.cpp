@@ -231,6 +231,40 @@ private slots:
         QVERIFY(cancel_dialog.get_result().isEmpty());
     }
 
+    // Opened empty low on the screen, the dialog grows with the rows "+" adds, up to half
+    // the screen, and moves up to keep "+", OK and Cancel on it.
+    void dialog_grows_with_added_rows()
+    {
+        filter_list_dialog dialog(names, {});
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        const QRect screen = dialog.screen()->availableGeometry();
+        dialog.move(dialog.x(), screen.bottom() + 1 - dialog.frameGeometry().height());
+        QTRY_COMPARE(dialog.frameGeometry().bottom(), screen.bottom());
+        const int opened_height = dialog.height();
+        auto* add = dialog.findChild<QToolButton*>("add_filter_btn");
+        for (int i = 0; i < 10; ++i)
+            QTest::mouseClick(add, Qt::LeftButton);
+        // At once, not a paint later.
+        QVERIFY(dialog.height() > opened_height);
+        QVERIFY(screen.contains(dialog.frameGeometry()));
+
+        const QList<filter_config_widget*> rows = dialog.findChildren<filter_config_widget*>();
+        QCOMPARE(rows.size(), 10);
+        QTRY_VERIFY(laid_out(rows));
+        QWidget* view = dialog.findChild<QScrollArea*>()->viewport();
+        const int rows_height = rows.last()->geometry().bottom() + 1;
+        QCOMPARE(view->height(), std::min(rows_height, screen.height() / 2));
+        int shown = 0;
+        for (const filter_config_widget* row : rows)
+            shown += shown_within(row, view);
+        QVERIFY(shown > 2);
+        QTRY_VERIFY(screen.contains(dialog.frameGeometry()));
+        const QList<const QWidget*> controls{add, push_button(dialog, "OK"), push_button(dialog, "Cancel")};
+        for (const QWidget* control : controls)
+            QVERIFY(screen.contains(QRect(control->mapToGlobal(QPoint()), control->size())));
+    }
+
     // The rows scroll inside the dialog: it stays on its screen with "+", OK and Cancel in
     // sight, whether opened with many rows or filled, emptied or widened while open.
     void dialog_fits_its_screen_data()
@@ -286,8 +320,8 @@ private slots:
             QCOMPARE(view->height(), rows.last()->geometry().bottom() + 1);
         if (opening == "scrolls")
         {
-            // Opened as tall as a window opens, not at a scroll area's few lines.
-            QVERIFY(view->height() > screen.height() / 2);
+            // Opened as tall as rows may be, half the screen, not at a scroll area's few lines.
+            QVERIFY(view->height() >= screen.height() / 2);
             QVERIFY(!shown_within(rows.last(), view));
         }
         if (added > 0) // a row just added is brought into view

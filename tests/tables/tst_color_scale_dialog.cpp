@@ -8,6 +8,8 @@
 #include <QDoubleSpinBox>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -79,6 +81,21 @@ void show(QDialog& dialog)
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
 }
 
+// Whether all of `w` lies within `area`'s visible rectangle.
+bool shown_within(const QWidget* w, QWidget* area)
+{
+    return area->rect().contains(QRect(w->mapTo(area, QPoint()), w->size()));
+}
+
+// Whether the rows have been laid out, shown one below the other.
+bool stacked(const QList<color_scale_list_item*>& rows)
+{
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        if (!rows[i]->isVisible() || (i > 0 && rows[i]->y() <= rows[i - 1]->geometry().bottom()))
+            return false;
+    return true;
+}
+
 // Stores a COLORSCALE row whose POINTS list is given as it is.
 void store_scale(const QString& name, const QVariantList& points)
 {
@@ -116,6 +133,11 @@ private slots:
         // Return in a value box must press nothing, so no button may take it.
         for (const QPushButton* push : dialog.findChildren<QPushButton*>())
             QVERIFY2(!push->autoDefault() && !push->isDefault(), qPrintable(push->objectName()));
+
+        // Without points no blank room waits for rows.
+        color_scale_dialog empty(color_scale(), {});
+        show(empty);
+        QCOMPARE(empty.size(), QSize(485, 61));
     }
 
     void count_box_adds_and_removes_rows()
@@ -277,6 +299,72 @@ private slots:
         QCOMPARE(rows_of(dialog), rows);
         QTest::mouseClick(button(dialog, "ok_btn"), Qt::LeftButton);
         QCOMPARE(points_of(dialog.get_color_scale()).size(), 2);
+    }
+
+    // Rows past half the screen scroll: OK, Cancel and Save/Restore stay on the screen
+    // when the rows grow in a dialog low on it, by the count box or by a stored scale.
+    void many_rows_scroll_on_screen_data()
+    {
+        QTest::addColumn<bool>("loaded");
+        QTest::newRow("points raised") << false;
+        QTest::newRow("scale loaded") << true;
+    }
+    void many_rows_scroll_on_screen()
+    {
+        QFETCH(bool, loaded);
+        temp_database db;
+        QVERIFY(db.ok());
+        QVariantList stored;
+        for (int i = 0; i < 25; ++i)
+            stored << QColor(Qt::green) << double(i);
+        store_scale("many", stored);
+        modal_script script;
+
+        color_scale_dialog dialog(scale_of({1, 2}), {});
+        show(dialog);
+        const QRect screen = dialog.screen()->availableGeometry();
+        dialog.move(dialog.x(), screen.bottom() + 1 - dialog.frameGeometry().height());
+        QTRY_COMPARE(dialog.frameGeometry().bottom(), screen.bottom());
+        if (loaded)
+        {
+            script.on_dialog(load_first_row());
+            QTest::mouseClick(button(dialog, "database_btn"), Qt::LeftButton);
+        }
+        else
+        {
+            QSpinBox* count = count_box(dialog);
+            count->setFocus();
+            count->selectAll();
+            QTest::keyClicks(count, "25");
+        }
+        const QList<color_scale_list_item*> rows = row_items(dialog);
+        QCOMPARE(rows.size(), 25);
+        int rows_height = 0;
+        for (const color_scale_list_item* row : rows)
+            rows_height += row->sizeHint().height();
+        QVERIFY(rows_height > screen.height() / 2); // else nothing needs to scroll
+
+        QTRY_VERIFY(stacked(rows));
+        QTRY_VERIFY(screen.contains(dialog.frameGeometry()));
+        for (const char* name : {"ok_btn", "cancel_btn", "database_btn"})
+        {
+            const QPushButton* push = button(dialog, name);
+            QVERIFY(push->isVisible());
+            QVERIFY(shown_within(push, &dialog));
+            QVERIFY2(screen.contains(QRect(push->mapToGlobal(QPoint()), push->size())), name);
+        }
+        auto* area = dialog.findChild<QScrollArea*>("rows_area");
+        QWidget* view = area->viewport();
+        QVERIFY(view->height() >= screen.height() / 2);
+        QVERIFY(area->widget()->width() <= view->width()); // never a sideways scroll
+        // The last row raised by the count box is brought into view; any row can be scrolled to.
+        if (!loaded)
+            QTRY_VERIFY(shown_within(rows.last(), view));
+        area->ensureWidgetVisible(rows.first());
+        QTRY_VERIFY(!shown_within(rows.last(), view));
+        area->ensureWidgetVisible(rows.last());
+        QTRY_VERIFY(shown_within(rows.last(), view));
+        QVERIFY2(script.ok(), qPrintable(script.failure()));
     }
 
     void shows_at_most_25_rows()
