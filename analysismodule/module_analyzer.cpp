@@ -303,7 +303,7 @@ void module_analyzer::source_log_data_changed()
 
 void module_analyzer::on_database_btn_clicked()
 {
-    database_dialog browser(record_table, to_record());
+    database_dialog browser(record_table, to_record(), &zmtablewidget::reads_view_of);
     if (modal_runner::exec(&browser) != QDialog::Accepted)
         return;
     if (from_record(browser.get_result_record()))

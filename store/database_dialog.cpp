@@ -10,9 +10,9 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 
-database_dialog::database_dialog(const QString& table, const settings_record& to_save, QWidget* parent,
-                                 qint64 listing_memory)
-    : QDialog(parent), ui_(std::make_unique<Ui::database_dialog>()), table_(table),
+database_dialog::database_dialog(const QString& table, const settings_record& to_save, const record_check& usable,
+                                 QWidget* parent, qint64 listing_memory)
+    : QDialog(parent), ui_(std::make_unique<Ui::database_dialog>()), table_(table), usable_(usable),
       listing_memory_(listing_memory)
 {
     ui_->setupUi(this);
@@ -47,6 +47,8 @@ void database_dialog::reload_contents()
 {
     ui_->db_list->clear();
     rows_ = load_records(table_, listing_memory_, &room_);
+    if (usable_)
+        rows_.removeIf([this](const settings_record& record) { return !usable_(record); });
     for (const settings_record& record : rows_)
         ui_->db_list->addItem(shown_name(record.name));
     // clear() signals only when a row was selected; the buttons follow the empty selection anyway.
@@ -160,7 +162,7 @@ void database_dialog::on_paste_btn_clicked()
     QString text = QGuiApplication::clipboard()->text(QClipboard::Clipboard);
     text.remove(QLatin1Char('\n'));
     settings_record pasted;
-    if (decode_record(pasted, text, table_))
+    if (decode_record(pasted, text, table_) && (!usable_ || usable_(pasted)))
         accept_with(pasted);
 }
 

@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <QList>
+#include <functional>
 #include <memory>
 
 class QListWidgetItem;
@@ -29,11 +30,16 @@ class database_dialog : public QDialog
 {
     Q_OBJECT
 public:
+    // Whether the caller can use a record whole; a record it cannot is damaged.
+    using record_check = std::function<bool(const settings_record& record)>;
+
     // `table` is one of the store's record tables; `to_save` is the record of
     // the thing being edited (an invalid record when there is nothing to save).
-    // `listing_memory` bounds what the listed rows take (see load_records).
-    database_dialog(const QString& table, const settings_record& to_save, QWidget* parent = nullptr,
-                    qint64 listing_memory = budgets::listed_record_bytes);
+    // Rows that fail `usable` are not listed and a pasted record that fails it is
+    // ignored, as records that do not decode are. `listing_memory` bounds what the
+    // listed rows take (see load_records).
+    database_dialog(const QString& table, const settings_record& to_save, const record_check& usable = {},
+                    QWidget* parent = nullptr, qint64 listing_memory = budgets::listed_record_bytes);
     ~database_dialog() override;
 
     // Read only after exec() returned Accepted; invalid before.
@@ -67,6 +73,7 @@ private:
     qint64 room_ = 0; // what the listing's budget has left
     settings_record to_save_;
     QString table_;
+    record_check usable_;
     qint64 listing_memory_;
 };
 

@@ -10,6 +10,7 @@
 #include "tablemodules/interpolation_dialog.h"
 #include "tables/number_format.h"
 #include "tables/zmtable.h"
+#include "tables/zmtablewidget.h"
 #include "ui_module_table.h"
 
 #include "seams/budgets.h"
@@ -229,7 +230,7 @@ void module_table::on_db_btn_clicked()
         record.name = get_name();
         record.set_record(QStringLiteral("RENDER"), ui_->renderer->to_record());
     }
-    database_dialog browser(QStringLiteral("STOREDTABLE"), record);
+    database_dialog browser(QStringLiteral("STOREDTABLE"), record, &zmtablewidget::reads_view_of);
     if (modal_runner::exec(&browser) != QDialog::Accepted)
         return;
     const settings_record& result = browser.get_result_record();

@@ -108,7 +108,9 @@ void color_scale_dialog::on_cancel_btn_clicked()
 
 void color_scale_dialog::on_database_btn_clicked()
 {
-    database_dialog browser(QStringLiteral("COLORSCALE"), rows_to_scale().to_record());
+    // A scale of more points than the dialog shows is damage: not listed, not pasted.
+    database_dialog browser(QStringLiteral("COLORSCALE"), rows_to_scale().to_record(),
+                            [](const settings_record& record) { return color_scale().from_record(record); });
     if (modal_runner::exec(&browser) != QDialog::Accepted)
         return;
     // A record that does not read leaves the rows as they are; OK builds the scale from them.

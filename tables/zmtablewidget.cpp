@@ -158,9 +158,22 @@ settings_record zmtablewidget::to_record() const
     return record;
 }
 
+bool zmtablewidget::reads_record(const settings_record& record)
+{
+    return color_scale().from_record(record.get_record(QStringLiteral("COLORSCALE")));
+}
+
+bool zmtablewidget::reads_view_of(const settings_record& stored)
+{
+    return reads_record(stored.get_record(QStringLiteral("RENDER")));
+}
+
 bool zmtablewidget::from_record(const settings_record& record)
 {
-    color_scale_.from_record(record.get_record(QStringLiteral("COLORSCALE")));
+    color_scale scale;
+    if (!scale.from_record(record.get_record(QStringLiteral("COLORSCALE"))))
+        return false;
+    color_scale_.set_points(scale);
     set_precision(record.get_value(QStringLiteral("PRECISION"), 2).toInt());
     set_font_size(record.get_value(QStringLiteral("FONT_SIZE"), 9).toInt());
     return true;

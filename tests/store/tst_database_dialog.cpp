@@ -382,7 +382,7 @@ private slots:
         modal_script script;
         script.on_answer("text", "Big");
         script.on_dialog(press_button(QMessageBox::Ok));
-        database_dialog dialog(table, big, nullptr, budget);
+        database_dialog dialog(table, big, {}, nullptr, budget);
         const browser_parts ui = parts_of(&dialog);
         show_and_wait(&dialog);
         QTest::mouseClick(ui.save, Qt::LeftButton);
@@ -475,6 +475,31 @@ private slots:
         QTest::keyClick(ui.list, Qt::Key_V, Qt::ControlModifier);
         QTRY_COMPARE(dialog.result(), int(QDialog::Accepted));
         QCOMPARE(dialog.get_result_record().get_value("N"), QVariant(2));
+    }
+
+    // Records the caller cannot use whole are damaged: not listed, and a paste of one does
+    // nothing; the others list and paste as ever.
+    void unusable_records_are_left_out()
+    {
+        const database_dialog::record_check small = [](const settings_record& record)
+        { return record.get_value("N").toInt() < 3; };
+        {
+            database_dialog dialog(table, settings_record(), small);
+            const browser_parts ui = parts_of(&dialog);
+            QCOMPARE(ui.list->count(), 2);
+            select_row(ui.list, "Lambda idle");
+            QTest::mouseClick(ui.load, Qt::LeftButton);
+            QCOMPARE(dialog.get_result_record().id, ids_[1]);
+        }
+        for (int n : {3, 2})
+        {
+            QGuiApplication::clipboard()->setText(wrap_record_text(encode_record(make_record("", n), table)));
+            database_dialog dialog(table, settings_record(), small);
+            show_and_wait(&dialog);
+            QTest::mouseClick(parts_of(&dialog).paste, Qt::LeftButton);
+            QCOMPARE(dialog.isVisible(), n == 3);
+            QCOMPARE(dialog.get_result_record().is_valid(), n == 2);
+        }
     }
 
     void copy_and_paste_between_browsers()

@@ -3,6 +3,7 @@
 #include "store/settings_record.h"
 #include "table_fixture.h"
 #include "tablemodules/module_table.h"
+#include "tables/color_scale.h"
 #include "tables/zmtablewidget.h"
 
 #include <QClipboard>
@@ -153,6 +154,44 @@ private slots:
         QCOMPARE(disabled, (QStringList{"save_btn", "replace_btn", "copy_btn"}));
         QCOMPARE(m.get_name(), QString("Base"));
         QCOMPARE(rows_of(table_of(m)), QStringList{"7 8 9"});
+    }
+
+    // A table whose colour scale holds more points than a scale may is damaged: it is not
+    // listed, and a paste of it does nothing, where 25 points paste with their scale.
+    void colour_scale_past_the_budget_is_damage()
+    {
+        const auto with_points = [](int count)
+        {
+            settings_record record = stored_record("Scaled", {7, 8, 9});
+            color_scale scale;
+            for (int i = 0; i < count; ++i)
+                scale.add_point(i, Qt::green);
+            zmtablewidget view;
+            view.set_color_scale(true, scale);
+            record.set_record("RENDER", view.to_record());
+            return record;
+        };
+        QVERIFY(insert_record("STOREDTABLE", with_points(26)) > 0);
+        int listed = -1;
+        script_->on_dialog(
+            [&listed](QDialog* d)
+            {
+                listed = d->findChild<QListWidget*>("db_list")->count();
+                return int(QDialog::Rejected);
+            });
+        module_table m;
+        prepare(m);
+        m.findChild<QPushButton*>("db_btn")->click();
+        QCOMPARE(listed, 0);
+
+        for (int count : {26, 25})
+        {
+            QGuiApplication::clipboard()->setText(encode_record(with_points(count), "STOREDTABLE"));
+            script_->on_dialog(in_browser("paste_btn"));
+            m.findChild<QPushButton*>("db_btn")->click();
+            QCOMPARE(rows_of(table_of(m)), (count == 26 ? QStringList{"9 2", "3 4"} : QStringList{"7 8 9"}));
+            QCOMPARE(view_of(m).get_color_scale().points().size(), count == 26 ? 0 : 25);
+        }
     }
 
     void pasted_records_data()

@@ -5,7 +5,9 @@
 #include "tables/color_scale_list_item.h"
 #include "temp_database.h"
 
+#include <QClipboard>
 #include <QDoubleSpinBox>
+#include <QGuiApplication>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
@@ -281,8 +283,6 @@ private slots:
         QTest::newRow("stored order, the chain raising a lower value")
             << QVariantList{QColor(Qt::red), 10.0, QColor(Qt::green), 30.0, QColor(Qt::yellow), 20.0}
             << QStringList{"#ff0000@10", "#00ff00@30", "#ffff00@30"};
-        QTest::newRow("odd list keeps the rows")
-            << QVariantList{QColor(Qt::red), 1.0, QColor(Qt::green)} << QStringList{"#0000ff@3", "#0000ff@4"};
     }
     void restore()
     {
@@ -369,29 +369,65 @@ private slots:
 
     void shows_at_most_25_rows()
     {
-        temp_database db;
-        QVERIFY(db.ok());
-        QVariantList thirty;
         QList<double> values;
         for (int i = 0; i < 30; ++i)
-        {
-            thirty << QColor(Qt::green) << double(i);
             values << i;
-        }
-        store_scale("thirty", thirty);
-
         color_scale_dialog opened(scale_of(values), {});
         QCOMPARE(rows_of(opened).size(), 25);
         QCOMPARE(count_box(opened)->value(), 25);
         QCOMPARE(rows_of(opened).last(), "#0000ff@24");
-
-        // A stored scale of more points than the dialog shows is no scale: the rows stay.
-        modal_script script;
-        script.on_dialog(load_first_row());
-        QTest::mouseClick(button(opened, "database_btn"), Qt::LeftButton);
-        QCOMPARE(rows_of(opened).size(), 25);
-        QCOMPARE(rows_of(opened).last(), "#0000ff@24");
         QCOMPARE(opened.findChildren<color_scale_list_item*>().size(), 25);
+    }
+
+    // A stored scale of more points than the dialog shows, or not made of pairs, is damage:
+    // it is not listed, and a paste of it does nothing; 25 points list and paste.
+    void damaged_scales_are_neither_listed_nor_pasted()
+    {
+        temp_database db;
+        QVERIFY(db.ok());
+        const auto points = [](int count)
+        {
+            QVariantList list;
+            for (int i = 0; i < count; ++i)
+                list << QColor(Qt::green) << double(i);
+            return list;
+        };
+        store_scale("twenty-six", points(26));
+        store_scale("odd", points(2).mid(0, 3));
+        store_scale("twenty-five", points(25));
+
+        QStringList listed;
+        modal_script script;
+        script.on_dialog(
+            [&listed](QDialog* browser)
+            {
+                const auto* list = browser->findChild<QListWidget*>("db_list");
+                for (int i = 0; i < list->count(); ++i)
+                    listed << list->item(i)->text();
+                return int(QDialog::Rejected);
+            });
+        color_scale_dialog dialog(scale_of({3, 4}), {});
+        QTest::mouseClick(button(dialog, "database_btn"), Qt::LeftButton);
+        QCOMPARE(listed, QStringList{"twenty-five"});
+
+        for (int count : {26, 25})
+        {
+            settings_record record;
+            record.set_value("POINTS", points(count));
+            QGuiApplication::clipboard()->setText(encode_record(record, "COLORSCALE"));
+            bool stayed_open = false;
+            script.on_dialog(
+                [&stayed_open](QDialog* browser)
+                {
+                    browser->findChild<QPushButton*>("paste_btn")->click();
+                    stayed_open = browser->result() != QDialog::Accepted;
+                    return browser->result();
+                });
+            QTest::mouseClick(button(dialog, "database_btn"), Qt::LeftButton);
+            QCOMPARE(stayed_open, count == 26);
+            QCOMPARE(rows_of(dialog).size(), count == 26 ? 2 : 25);
+        }
+        QVERIFY2(script.ok(), qPrintable(script.failure()));
     }
 };
 
