@@ -27,6 +27,8 @@ const QList<double>& chart_range_steps()
 
 namespace
 {
+const char* const column_property = "series_column";
+
 // The first step strictly above every bound given; `fallback` when none is.
 double step_above(double bound, double fallback)
 {
@@ -70,6 +72,20 @@ void apply_series_color(QCPAxis* axis, QCPGraph* graph, const QColor& color)
         graph->setPen(QPen(QBrush(color), 1, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
 }
 
+void set_series_column(QCPGraph* graph, const QString& column)
+{
+    graph->setProperty(column_property, column);
+    const QString shown = shown_name(column);
+    graph->setName(shown);
+    if (QCPAxis* axis = graph->valueAxis())
+        axis->setLabel(shown);
+}
+
+QString series_column(const QCPGraph* graph)
+{
+    return graph->property(column_property).toString();
+}
+
 chart_config_item::chart_config_item(QCPGraph* graph, zmdatalog* log, QWidget* parent)
     : QWidget(parent), value_axis_(graph ? graph->valueAxis() : nullptr), graph_(graph),
       ui_(std::make_unique<Ui::chart_config_item>()), log_(log)
@@ -86,7 +102,7 @@ chart_config_item::chart_config_item(QCPGraph* graph, zmdatalog* log, QWidget* p
     if (log)
         ui_->col_button->set_columns_from_log(*log);
     if (graph_)
-        ui_->col_button->set_column(graph_->name());
+        ui_->col_button->set_column(series_column(graph_));
     // Connected only now, so that showing the stored column does not recalculate
     // the stored range.
     connect(ui_->col_button, &column_button::column_selected, this, &chart_config_item::column_selected);
@@ -115,9 +131,7 @@ void chart_config_item::next_color()
 void chart_config_item::column_selected(const QString& column)
 {
     if (graph_)
-        graph_->setName(column);
-    if (value_axis_)
-        value_axis_->setLabel(shown_name(column));
+        set_series_column(graph_, column);
     on_calc_btn_clicked();
 }
 

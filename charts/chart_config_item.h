@@ -31,8 +31,7 @@ struct chart_range
 chart_range chart_auto_range(const QList<double>& values);
 
 // One series of the series editor: its colour, column and value range, applied to
-// the graph and its value axis at once. The column is the graph's name, whole; the
-// axis label shows it cut when long. Both belong to the plot; once either is gone
+// the graph and its value axis at once. Both belong to the plot; once either is gone
 // the row changes nothing.
 class chart_config_item : public QWidget
 {
@@ -75,3 +74,10 @@ private:
 // Gives a series its colour: the axis label, tick labels and tick marks, and the
 // graph's line.
 void apply_series_color(QCPAxis* axis, QCPGraph* graph, const QColor& color);
+
+// Binds a series to a log column. The graph keeps the whole name beside it, for binding
+// and records; the plot measures the graph's name and the axis label on every redraw, so
+// those get the name cut.
+void set_series_column(QCPGraph* graph, const QString& column);
+// The whole name of the column a series is bound to; empty for none.
+QString series_column(const QCPGraph* graph);

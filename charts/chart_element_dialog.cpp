@@ -56,8 +56,6 @@ void chart_element_dialog::on_add_btn_clicked()
         return;
     QCPAxis* axis = plot_->axisRect(0)->addAxis(QCPAxis::atLeft);
     QCPGraph* graph = plot_->addGraph(plot_->xAxis, axis);
-    // The name binds the column: the one the plot gives ("Graph n") is none.
-    graph->setName(QString());
     // A fresh axis has a black label, the last palette colour.
     auto* row = new chart_config_item(graph, log_, nullptr);
     if (!rows_.isEmpty())

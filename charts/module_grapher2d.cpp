@@ -251,7 +251,7 @@ void module_grapher2d::populate_once()
         if (i >= plot_->graphCount())
             break;
         QCPGraph* graph = plot_->graph(i);
-        const QString column = graph->name();
+        const QString column = series_column(graph);
         if (graph->property(loaded_column).toString() == column)
             continue;
         load_series(graph, log_->find_column(column));
@@ -293,7 +293,7 @@ settings_record module_grapher2d::to_record() const
         const QCPAxis* axis = graph->valueAxis();
         settings_record series;
         series.set_value(QStringLiteral("N"), i);
-        series.set_value(QStringLiteral("LABEL"), graph->name());
+        series.set_value(QStringLiteral("LABEL"), series_column(graph));
         series.set_value(QStringLiteral("RANGE_LOWER"), axis->range().lower);
         series.set_value(QStringLiteral("RANGE_HIGHER"), axis->range().upper);
         series.set_value(QStringLiteral("COLOR"), axis->labelColor());
@@ -326,9 +326,7 @@ bool module_grapher2d::from_record(const settings_record& record)
             return false;
         QCPAxis* axis = plot_->axisRect(0)->addAxis(QCPAxis::atLeft);
         QCPGraph* graph = plot_->addGraph(plot_->xAxis, axis);
-        const QString column = series.get_value(QStringLiteral("LABEL")).toString();
-        graph->setName(column);
-        axis->setLabel(shown_name(column));
+        set_series_column(graph, series.get_value(QStringLiteral("LABEL")).toString());
         axis->setRange(series.get_value(QStringLiteral("RANGE_LOWER")).toDouble(),
                        series.get_value(QStringLiteral("RANGE_HIGHER")).toDouble());
         apply_series_color(axis, graph, series.get_value(QStringLiteral("COLOR")).value<QColor>());
@@ -339,7 +337,7 @@ bool module_grapher2d::from_record(const settings_record& record)
 
 void module_grapher2d::on_database_btn_clicked()
 {
-    database_dialog browser(record_table, to_record(), nullptr);
+    database_dialog browser(record_table, to_record());
     if (modal_runner::exec(&browser) != QDialog::Accepted)
         return;
     if (from_record(browser.get_result_record()))

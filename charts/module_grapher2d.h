@@ -17,8 +17,8 @@ class module_grapher2d;
 
 // Charts columns of one loaded log as lines over its time column, or over the
 // record number when it has none. Each series is a graph on a value axis of its
-// own: the graph's name is its column, whole; the axis's label shows that name
-// (cut when long), its range and label colour are the series' range and colour.
+// own, bound to its column by set_series_column(); its axis's range and label
+// colour are the series' range and colour.
 class module_grapher2d : public module
 {
     Q_OBJECT

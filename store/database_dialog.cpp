@@ -10,8 +10,8 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 
-database_dialog::database_dialog(const QString& table, const settings_record& to_save, const record_check& usable,
-                                 QWidget* parent, qint64 listing_memory)
+database_dialog::database_dialog(const QString& table, const settings_record& to_save,
+                                 const record_check& usable, QWidget* parent, qint64 listing_memory)
     : QDialog(parent), ui_(std::make_unique<Ui::database_dialog>()), table_(table), usable_(usable),
       listing_memory_(listing_memory)
 {

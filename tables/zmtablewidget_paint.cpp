@@ -3,6 +3,7 @@
 // stays aligned on high-density screens as well.
 
 #include "seams/budgets.h"
+#include "seams/shown_name.h"
 #include "tables/number_format.h"
 #include "tables/zmtablemodel.h"
 #include "tables/zmtablewidget.h"
@@ -23,6 +24,13 @@ QString visible_end(const QString& text)
 QString visible_start(const QString& text)
 {
     return text.left(budgets::layout_chars);
+}
+
+// What a caption `width` pixels long shows of an axis name: all of it, or its start. The
+// name may be a log column's of millions of characters.
+QString caption_text(const QString& name, const QFontMetrics& metrics, int width)
+{
+    return metrics.elidedText(shown_name(name), Qt::ElideRight, width);
 }
 } // namespace
 
@@ -73,13 +81,14 @@ void zmtablewidget::paint_captions(QPainter& painter, const QRect& dirty)
         painter.translate(0, height());
         painter.rotate(-90);
         painter.drawText(QRect(0, 0, height(), y_caption_band_.width()), Qt::AlignCenter,
-                         model_->get_y_axis_name());
+                         caption_text(model_->get_y_axis_name(), fontMetrics(), height()));
         painter.restore();
     }
     if (dirty.intersects(x_caption_band_))
     {
         painter.fillRect(x_caption_band_, window_color_);
-        painter.drawText(x_caption_band_, Qt::AlignCenter, model_->get_x_axis_name());
+        painter.drawText(x_caption_band_, Qt::AlignCenter,
+                         caption_text(model_->get_x_axis_name(), fontMetrics(), x_caption_band_.width()));
     }
 }
 

@@ -10,6 +10,7 @@
 #include "workspace/column_button.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QPointer>
 #include <QTimer>
@@ -130,6 +131,43 @@ private slots:
         QCOMPARE(row->findChild<column_button*>("col_button")->column(), second);
     }
 
+    // A column named by millions of characters: the plot measures its series' name on every
+    // redraw, so it holds the cut name; the record and the editor keep the whole one.
+    void huge_column_name_redraws_quickly()
+    {
+        const QString column = QString(2'000'000, 'x') + "END";
+        source_ = std::make_unique<module_datalog>(
+            named_log(("a," + column + "\n1,10\n2,20\n").toLatin1(), "run1"), "Log 1");
+        module_grapher2d chart(source_.get());
+        chart.configure();
+        QTest::mouseClick(chart.get_editor()->findChild<QPushButton*>("add_btn"), Qt::LeftButton);
+        modal_script script;
+        pick_column_at(script, 1);
+        QTest::mouseClick(chart.get_editor()->get_rows().first()->findChild<column_button*>("col_button"),
+                          Qt::LeftButton);
+        QVERIFY2(script.ok(), qPrintable(script.failure()));
+        QTest::mouseClick(chart.get_editor()->findChild<QPushButton*>("ok_btn"), Qt::LeftButton);
+        QCustomPlot* plot = chart.get_plot();
+        QCOMPARE(points_of(plot->graph(0)), (QList<QPointF>{{0, 10}, {1, 20}}));
+        QCOMPARE(plot->graph(0)->name(), cut_name(column));
+
+        QElapsedTimer timer;
+        timer.start();
+        for (int i = 0; i < 3; ++i)
+            plot->replot();
+        QVERIFY2(timer.elapsed() < 500, qPrintable(QString::number(timer.elapsed())));
+
+        const settings_record record = chart.to_record();
+        QCOMPARE(record.get_record("GRAPH0").get_value("LABEL").toString(), column);
+        module_grapher2d restored(source_.get());
+        QVERIFY(restored.from_record(record));
+        QCOMPARE(restored.get_plot()->graph(0)->name(), cut_name(column));
+        QCOMPARE(points_of(restored.get_plot()->graph(0)), points_of(plot->graph(0)));
+        restored.configure();
+        const chart_config_item* row = restored.get_editor()->get_rows().first();
+        QCOMPARE(row->findChild<column_button*>("col_button")->column(), column);
+    }
+
     void construction_data()
     {
         QTest::addColumn<QString>("time_column");
@@ -245,13 +283,13 @@ private slots:
         // Marks: a series that is not reloaded keeps these emptied data.
         plot->graph(0)->data()->clear();
         plot->graph(1)->data()->clear();
-        plot->graph(1)->setName("a");
+        set_series_column(plot->graph(1), "a");
         chart.populate_data();
         QCOMPARE(plot->graph(0)->dataCount(), 0);
         QCOMPARE(points_of(plot->graph(1)), (QList<QPointF>{{0, 1}, {1, 2}, {2, 3}}));
 
         // A column the log lacks leaves its series empty.
-        plot->graph(1)->setName("missing");
+        set_series_column(plot->graph(1), "missing");
         chart.populate_data();
         QCOMPARE(plot->graph(1)->dataCount(), 0);
 

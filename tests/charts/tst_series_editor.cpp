@@ -41,8 +41,7 @@ class tst_series_editor : public QObject
     {
         QCPAxis* axis = plot_->axisRect(0)->addAxis(QCPAxis::atLeft);
         QCPGraph* graph = plot_->addGraph(plot_->xAxis, axis);
-        graph->setName(label);
-        axis->setLabel(label);
+        set_series_column(graph, label);
         axis->setRange(range);
         apply_series_color(axis, graph, color);
         return graph;
@@ -124,7 +123,10 @@ private slots:
         pick_column(script, "lambda");
         QTest::mouseClick(dialog.get_rows().at(0)->findChild<column_button*>("col_button"), Qt::LeftButton);
         QVERIFY2(script.ok(), qPrintable(script.failure()));
+        // The plot lays out names on every redraw: it sees the name cut.
         QCOMPARE(plot_->graph(0)->valueAxis()->label(), cut_name(long_name("lambda")));
+        QCOMPARE(plot_->graph(0)->name(), cut_name(long_name("lambda")));
+        QCOMPARE(series_column(plot_->graph(0)), long_name("lambda"));
     }
 
     // A stored range and colour seen through a row: the boxes clamp and round,

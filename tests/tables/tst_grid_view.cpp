@@ -1,5 +1,6 @@
 #include "grid_test_model.h"
 #include "modal_script.h"
+#include "painted_texts.h"
 #include "seams/budgets.h"
 #include "tables/zmtablewidget.h"
 
@@ -9,6 +10,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QtTest>
+#include <algorithm>
 #include <memory>
 
 namespace
@@ -247,6 +249,35 @@ private slots:
             view.grab();
         }
         QVERIFY2(timer.elapsed() < 5000, qPrintable(QString::number(timer.elapsed())));
+    }
+
+    // An axis named by a log column of millions of characters: each caption lays out no more
+    // than it can show, and shows the name's start.
+    void very_long_axis_names_paint_their_start()
+    {
+        const int huge = 3'000'000;
+        grid_test_model model(2, 2);
+        model.x_name = "Boost" + QString(huge, 'x');
+        model.y_name = "Load" + QString(huge, 'y');
+        zmtablewidget view;
+        view.set_model(&model);
+        show(view, {600, 300});
+        QElapsedTimer timer;
+        timer.start();
+        for (int i = 0; i < 3; ++i)
+            view.grab();
+        QVERIFY2(timer.elapsed() < 500, qPrintable(QString::number(timer.elapsed())));
+
+        const QList<painted_text> texts = text_recorder::texts_of(view);
+        for (const QString& start : QStringList{"Boost", "Load"})
+        {
+            const auto caption =
+                std::find_if(texts.cbegin(), texts.cend(),
+                             [&start](const painted_text& t) { return t.text.startsWith(start); });
+            QVERIFY2(caption != texts.cend(), qPrintable(start));
+            QVERIFY(caption->text.size() <= budgets::layout_chars);
+            QVERIFY2(view.rect().contains(caption->origin.toPoint()), qPrintable(start));
+        }
     }
 
     void larger_text_grows_rows_and_columns()
