@@ -158,14 +158,10 @@ settings_record zmtablewidget::to_record() const
     return record;
 }
 
-bool zmtablewidget::reads_record(const settings_record& record)
-{
-    return color_scale().from_record(record.get_record(QStringLiteral("COLORSCALE")));
-}
-
 bool zmtablewidget::reads_view_of(const settings_record& stored)
 {
-    return reads_record(stored.get_record(QStringLiteral("RENDER")));
+    return color_scale().from_record(
+        stored.get_record(QStringLiteral("RENDER")).get_record(QStringLiteral("COLORSCALE")));
 }
 
 bool zmtablewidget::from_record(const settings_record& record)

@@ -37,7 +37,6 @@ public:
     settings_record to_record() const;
     // False, changing nothing, for a record that is no view's (a colour scale that does not read).
     bool from_record(const settings_record& record);
-    static bool reads_record(const settings_record& record);
     // Whether a stored table or analysis has a view that reads, under its RENDER key.
     static bool reads_view_of(const settings_record& stored);
 
